@@ -1,0 +1,119 @@
+#include "ConfigText.h"
+
+#include <array>
+
+namespace orvane {
+namespace {
+
+constexpr std::string_view kBannerRule = "// +--------------------------------------+";
+
+// The credit box: each text sits five spaces in, in a field 38 characters wide.
+constexpr std::size_t kCreditField = 38;
+constexpr std::size_t kCreditIndent = 5;
+constexpr std::array<std::string_view, 3> kCredits{
+    "Orvane (c) 2005-2026 Orvane Team",
+    "https://www.orvane.example",
+    "Written by the Orvane developers",
+};
+
+constexpr std::array<std::string_view, 30> kInstructions{
+    "/*",
+    "",
+    "          READ ALL!!! **IMPORTANT** ",
+    "",
+    "Fill inside the quotes the necessary information,",
+    "Database Host name, Database Name, Database",
+    "Username, Database Password and Database tables",
+    "prefix. Leave ov_ as table prefix for default.",
+    "",
+    "-- For Passwords:",
+    "",
+    "\"$adminusername\" is the username of the admin panel",
+    "you may use the personal username.",
+    "\"$adminpassword\" is the password of the admin panel",
+    "you may use the personal password.",
+    "",
+    "\"$addmemberpwrd\" is the password of the Add Member",
+    "page, this cannot be your personal password because",
+    "you will give this password to all members of your",
+    "clan so they can register in the orvane...",
+    "",
+    "NEVER leave default passwords and username, admin",
+    "tobex and joinclub...",
+    "",
+    "Passwords are hidden from everyone, no one can see",
+    "them just you! Unless someone else have access to",
+    "view this file.",
+    "",
+    "*/",
+    "",
+};
+
+// How each assignment line is laid out around its variable (same order as kFields).
+struct AssignmentLayout {
+    bool blankLineBefore;
+    int spacesBeforeEquals;
+    std::string_view textAfterValue;
+};
+
+constexpr std::array<AssignmentLayout, kFieldCount> kAssignments{{
+    {false, 5, "\";   // You database host;"},
+    {false, 5, "\"; // Your database name;"},
+    {false, 1, "\";            // Your database username;"},
+    {false, 1, "\";            // Your database password (safe);"},
+    {true, 1, "\";    // Admin Panel username (read above)"},
+    {false, 1, "\";    // Admin Panel password (read above)"},
+    {true, 1, "\"; // Add Member Page password (read above)"},
+    {true, 2, "\";         //Table prefix."},
+}};
+
+std::string CreditLine(std::string_view credit) {
+    std::string field(kCreditIndent, ' ');
+    field += credit;
+    field.resize(kCreditField, ' ');
+    return "// |" + field + "|";
+}
+
+std::string AssignmentLine(const FieldSpec& field, const AssignmentLayout& layout,
+                           std::string_view value) {
+    std::string line = field.phpVariable;
+    line.append(static_cast<std::size_t>(layout.spacesBeforeEquals), ' ');
+    line += "= \"";
+    line += EscapePhpString(value);
+    line += layout.textAfterValue;
+    return line;
+}
+
+} // namespace
+
+std::string EscapePhpString(std::string_view value) {
+    std::string escaped;
+    escaped.reserve(value.size() + value.size() / 8);
+    for (char c : value) {
+        if (c == '\\' || c == '"' || c == '$')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+void BuildConfigText(const ConfigValues& values, TextBuffer& buffer) {
+    buffer.Clear();
+    buffer.Append("<?php");
+    buffer.Append(std::string(kBannerRule));
+    for (auto credit : kCredits)
+        buffer.Append(CreditLine(credit));
+    buffer.Append(std::string(kBannerRule));
+    buffer.Append("");
+    for (auto line : kInstructions)
+        buffer.Append(std::string(line));
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (kAssignments[i].blankLineBefore)
+            buffer.Append("");
+        buffer.Append(AssignmentLine(kFields[i], kAssignments[i], values.values[i]));
+    }
+    buffer.Append("");
+    buffer.Append("?>");
+}
+
+} // namespace orvane

@@ -1,0 +1,30 @@
+#include "TextEncoding.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace orvane {
+
+std::string EncodeValue(const QString& text, std::string_view caption) {
+    QStringEncoder encoder(QStringConverter::System);
+    const QByteArray bytes = encoder.encode(text);
+    // Some code pages map a character they lack to a look-alike without reporting an error;
+    // decoding the bytes again shows that too.
+    QStringDecoder decoder(QStringConverter::System);
+    const QString readBack = decoder.decode(bytes);
+    if (encoder.hasError() || decoder.hasError() || readBack != text) {
+        throw EncodingError("The value of \"" + std::string(caption) +
+                            "\" holds a character that this system's text encoding cannot "
+                            "store, so the file was not saved");
+    }
+    return bytes.toStdString();
+}
+
+ConfigValues EncodeConfigValues(const std::array<QString, kFieldCount>& texts) {
+    ConfigValues values;
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        values.values[i] = EncodeValue(texts[i], kFields[i].caption);
+    return values;
+}
+
+} // namespace orvane

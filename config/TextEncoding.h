@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ConfigFields.h"
+
+#include <QString>
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+// A typed value holds a character that the file's encoding cannot store.
+class EncodingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Converts typed text to the system's 8-bit encoding (UTF-8 on Linux and macOS, the ANSI code
+// page on Windows). Throws EncodingError, naming `caption`, rather than let a character turn
+// into a substitute: a silently changed password would lock the user out.
+std::string EncodeValue(const QString& text, std::string_view caption);
+
+// The eight typed texts, in the order of kFields, as the file's bytes.
+ConfigValues EncodeConfigValues(const std::array<QString, kFieldCount>& texts);
+
+} // namespace orvane

@@ -1,0 +1,154 @@
+// The text of config.php: the exact bytes, escaping, and conversion of typed text.
+#include "ConfigText.h"
+#include "TestSupport.h"
+#include "TextEncoding.h"
+
+#include <QtTest>
+
+using namespace orvane;
+
+class TestConfigText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startupValuesGiveTheReferenceFile();
+    void fileShape_data();
+    void fileShape();
+    void escaping_data();
+    void escaping();
+    void valuesLandInTheirAssignments();
+    void rebuildingReplacesTheLines();
+    void encodingKeepsEveryCharacter();
+    void encodingRefusesWhatItCannotStore();
+};
+
+void TestConfigText::startupValuesGiveTheReferenceFile() {
+    TextBuffer buffer;
+    BuildConfigText(ConfigValues::StartupValues(), buffer);
+    QCOMPARE(QByteArray::fromStdString(buffer.Serialized()),
+             test::ReferenceFile("startup-config.php"));
+}
+
+void TestConfigText::fileShape_data() {
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("all empty") << QByteArray();
+    QTest::newRow("start-up") << QByteArray("localhost");
+    QTest::newRow("escapes") << QByteArray(R"(a"b$c\d)");
+    QTest::newRow("one megabyte") << QByteArray(1 << 20, 'x');
+}
+
+// Whatever the values, the file is 50 lines with CR LF ends and closes with "?>".
+void TestConfigText::fileShape() {
+    QFETCH(QByteArray, value);
+    ConfigValues values;
+    values.values.fill(value.toStdString());
+    TextBuffer buffer;
+    BuildConfigText(values, buffer);
+    const std::string text = buffer.Serialized();
+
+    QCOMPARE(buffer.Lines().size(), std::size_t(50));
+    std::size_t expectedSize = 0;
+    for (const auto& line : buffer.Lines())
+        expectedSize += line.size() + 2;
+    QCOMPARE(text.size(), expectedSize);
+    QCOMPARE(std::count(text.begin(), text.end(), '\n'), 50);
+    std::size_t crlf = 0;
+    for (auto pos = text.find("\r\n"); pos != std::string::npos; pos = text.find("\r\n", pos + 2))
+        ++crlf;
+    QCOMPARE(crlf, std::size_t(50));
+    QVERIFY(text.ends_with("\r\n?>\r\n"));
+    QVERIFY(!text.starts_with("\xEF\xBB\xBF"));
+}
+
+void TestConfigText::escaping_data() {
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("plain") << QByteArray("orvanedb") << QByteArray("orvanedb");
+    QTest::newRow("dollar") << QByteArray("a$b") << QByteArray("a\\$b");
+    QTest::newRow("double quote") << QByteArray("say \"hi\"") << QByteArray("say \\\"hi\\\"");
+    QTest::newRow("backslash") << QByteArray("C:\\db") << QByteArray("C:\\\\db");
+    QTest::newRow("backslash n") << QByteArray("\\n") << QByteArray("\\\\n");
+    QTest::newRow("interpolation") << QByteArray("{$x}") << QByteArray("{\\$x}");
+    QTest::newRow("all three") << QByteArray("\\\"$") << QByteArray("\\\\\\\"\\$");
+    QTest::newRow("single quote kept") << QByteArray("it's") << QByteArray("it's");
+    QTest::newRow("spaces kept") << QByteArray("  pw  ") << QByteArray("  pw  ");
+    QTest::newRow("closing tag") << QByteArray("?>") << QByteArray("?>");
+    QTest::newRow("comment end") << QByteArray("*/") << QByteArray("*/");
+    QTest::newRow("utf-8") << QByteArray("p\xC3\xA4ss\xE2\x82\xAC") << QByteArray("p\xC3\xA4ss\xE2\x82\xAC");
+    QTest::newRow("nul") << QByteArray("a\0b", 3) << QByteArray("a\0b", 3);
+    // In multi-byte code pages 0x5C may be a trail byte; PHP reads bytes, so it is escaped too.
+    QTest::newRow("trail byte") << QByteArray("\x95\x5C") << QByteArray("\x95\x5C\x5C");
+}
+
+void TestConfigText::escaping() {
+    QFETCH(QByteArray, typed);
+    QFETCH(QByteArray, written);
+    QCOMPARE(QByteArray::fromStdString(EscapePhpString(typed.toStdString())), written);
+}
+
+// Each value goes between the quotes of its own assignment, escaped, with the layout around it.
+void TestConfigText::valuesLandInTheirAssignments() {
+    ConfigValues values;
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        values.values[i] = " v" + std::to_string(i) + "$ ";
+    TextBuffer buffer;
+    BuildConfigText(values, buffer);
+    const auto& lines = buffer.Lines();
+    const std::array<std::pair<int, std::string>, kFieldCount> expected{{
+        {38, R"($dbhost     = " v0\$ ";   // You database host;)"},
+        {39, R"($dbname     = " v1\$ "; // Your database name;)"},
+        {40, R"($dbusername = " v2\$ ";            // Your database username;)"},
+        {41, R"($dbpassword = " v3\$ ";            // Your database password (safe);)"},
+        {43, R"($adminusername = " v4\$ ";    // Admin Panel username (read above))"},
+        {44, R"($adminpassword = " v5\$ ";    // Admin Panel password (read above))"},
+        {46, R"($addmemberpwrd = " v6\$ "; // Add Member Page password (read above))"},
+        {48, R"($tblprefix  = " v7\$ ";         //Table prefix.)"},
+    }};
+    for (const auto& [lineNumber, text] : expected)
+        QCOMPARE(lines.at(std::size_t(lineNumber - 1)), text);
+    for (int blank : {42, 45, 47, 49})
+        QVERIFY(lines.at(std::size_t(blank - 1)).empty());
+}
+
+void TestConfigText::rebuildingReplacesTheLines() {
+    TextBuffer buffer;
+    BuildConfigText(ConfigValues::StartupValues(), buffer);
+    const std::string first = buffer.Serialized();
+    BuildConfigText(ConfigValues::StartupValues(), buffer);
+    QCOMPARE(buffer.Lines().size(), std::size_t(50));
+    QCOMPARE(buffer.Serialized(), first);
+
+    ConfigValues changed = ConfigValues::StartupValues();
+    changed.values[0] = "db.example";
+    BuildConfigText(changed, buffer);
+    QCOMPARE(buffer.Lines().size(), std::size_t(50));
+    QCOMPARE(buffer.Lines()[37], std::string(R"($dbhost     = "db.example";   // You database host;)"));
+}
+
+void TestConfigText::encodingKeepsEveryCharacter() {
+    const QString typed = QString::fromUtf8("  Pässwörd €\\\"$ 日本 😀 ");
+    QCOMPARE(QByteArray::fromStdString(EncodeValue(typed, "Admin Password")), typed.toUtf8());
+
+    std::array<QString, kFieldCount> texts;
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        texts[i] = QString::fromLatin1(kFields[i].startupText);
+    QCOMPARE(EncodeConfigValues(texts).values, ConfigValues::StartupValues().values);
+}
+
+void TestConfigText::encodingRefusesWhatItCannotStore() {
+    std::array<QString, kFieldCount> texts;
+    texts[6] = QStringLiteral("ok") + QChar(0xD800) + QStringLiteral("ok"); // a lone surrogate
+    try {
+        EncodeConfigValues(texts);
+        QFAIL("a character that cannot be stored was accepted");
+    } catch (const EncodingError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 QStringLiteral("The value of \"Add Member Page Password\" holds a character that "
+                                "this system's text encoding cannot store, so the file was not "
+                                "saved"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestConfigText)
+#include "tst_configtext.moc"
