@@ -11,7 +11,7 @@ constexpr std::string_view kBannerRule = "// +----------------------------------
 constexpr std::size_t kCreditField = 38;
 constexpr std::size_t kCreditIndent = 5;
 constexpr std::array<std::string_view, 3> kCredits{
-    "Orvane (c) 2005-2026 Orvane Team",
+    kProductCredit,
     "https://www.orvane.example",
     "Written by the Orvane developers",
 };

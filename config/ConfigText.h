@@ -8,6 +8,9 @@
 
 namespace orvane {
 
+// The product's name, years and maker, as the file's banner and the window credit it.
+inline constexpr std::string_view kProductCredit = "Orvane (c) 2005-2026 Orvane Team";
+
 // Puts a backslash before every backslash, double quote and dollar sign, so that PHP reads the
 // value back byte for byte from between double quotes. Works on bytes: PHP does too.
 std::string EscapePhpString(std::string_view value);

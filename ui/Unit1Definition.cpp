@@ -1,0 +1,212 @@
+// The window's definition: every control's place, colours, fonts and the tab order. Coordinates
+// are pixels at 96 dpi (left, top, width, height within the parent); Qt scales them as a whole
+// on denser displays.
+#include "Unit1.h"
+
+#include "ConfigText.h"
+#include "FlatButton.h"
+#include "FlatEdit.h"
+#include "GradientSeparator.h"
+#include "ShadowLabel.h"
+#include "WindowFonts.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+using namespace orvane;
+
+namespace {
+
+constexpr QSize kClientSize(629, 392);
+constexpr QRgb kSilver = 0xC0C0C0;
+constexpr int kFontPixels = 11;
+
+constexpr QRect kPanel1(8, 8, 345, 377);
+constexpr QRect kBorder1(8, 8, 329, 361);
+constexpr QRect kPanel2(360, 8, 265, 329);
+constexpr QRect kBorder2(8, 8, 249, 313);
+constexpr QRect kMemo2(16, 16, 233, 281);
+
+// A heading sits on a gradient band 313 x 17 at left 16; the heading itself at 18, band + 1.
+struct Heading {
+    const char* text;
+    int bandTop;
+    int width;
+};
+constexpr std::array<Heading, 4> kHeadings{{
+    {"MySQL Information", 16, 119},
+    {"Admin Login Information", 168, 143},
+    {"Add Member Page Login Information", 256, 215},
+    {"Table Prefix", 312, 119},
+}};
+
+// The field rows, in the order of kFields: the top of each row and the member that holds its
+// entry field.
+constexpr std::array<int, kFieldCount> kRowTops{40, 72, 104, 136, 192, 224, 280, 336};
+constexpr std::array<FlatEdit* TForm1::*, kFieldCount> kFieldMembers{
+    &TForm1::edHost,  &TForm1::edName,  &TForm1::edUser,    &TForm1::edPass,
+    &TForm1::edAuser, &TForm1::edApass, &TForm1::edAddpass, &TForm1::edTableprefix,
+};
+constexpr QRgb kPasswordFocus = 0xFFE8E9;
+constexpr QRgb kFieldFocus = 0xF7F7F7;
+constexpr QRgb kCaptionColour = 0x999999;
+constexpr QRgb kCaptionShadow = 0xEBEBEB;
+
+struct ButtonSpec {
+    FlatButton* TForm1::*member;
+    const char* objectName;
+    const char* caption;
+    int left;
+    int width;
+};
+constexpr int kButtonTop = 352;
+constexpr int kButtonHeight = 25;
+constexpr std::array<ButtonSpec, 4> kButtons{{
+    {&TForm1::RzButton3, "RzButton3", "Empty", 360, 45},
+    {&TForm1::RzButton1, "RzButton1", "Save", 416, 177},
+    {&TForm1::RzButton2, "RzButton2", "Save Again", 416, 177},
+    {&TForm1::exit, "exit", "X", 600, 25},
+}};
+
+constexpr QPoint kCreditLabel(440, 376);
+
+constexpr std::array<const char*, 19> kInstructions{
+    "Fill into the spaces all needed information to ",
+    "connect to MySQL database and to login into ",
+    "admin panel.",
+    "",
+    "Click Save and save config.php into a temp ",
+    "folder, then upload the config.php to ",
+    "Orvanes' includes folder (overwrite).",
+    "\"./includes/config.php\"",
+    "",
+    "NEVER leave default passwords and username, ",
+    "admin tobex and joinclub...",
+    "Passwords are hidden from everyone, no one ",
+    "can see them just you! Unless someone else ",
+    "have access to view this file.",
+    "",
+    "After you save the config.php in includes ",
+    "folder you may start Orvane installation, open ",
+    "install/install.php with your browser and follow ",
+    "the steps.",
+};
+
+QFrame* WhitePanel(QWidget* parent, const QRect& geometry, const QRect& border,
+                   const char* name, const char* borderName) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setGeometry(geometry);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
+    panel->setAutoFillBackground(true);
+
+    auto* groove = new QFrame(panel);
+    groove->setObjectName(QLatin1String(borderName));
+    groove->setGeometry(border);
+    groove->setFrameStyle(QFrame::Box | QFrame::Sunken); // Qt draws a sunken box as a groove
+    groove->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return panel;
+}
+
+void Separator(QWidget* parent, Qt::Orientation orientation, const QRect& geometry) {
+    auto* separator = new GradientSeparator(orientation, parent);
+    separator->setGeometry(geometry);
+}
+
+QString InstructionText() {
+    QStringList lines;
+    for (const char* line : kInstructions)
+        lines << QString::fromLatin1(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void TForm1::CreateControls() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(kClientSize);
+    move(0, 0);
+    setFont(TahomaFont(kFontPixels));
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor::fromRgb(kSilver));
+    setPalette(silver);
+
+    QFrame* panel1 = WhitePanel(this, kPanel1, kBorder1, "Panel1", "RzBorder1");
+    const QColor headingShadow = palette().color(QPalette::Dark);
+    for (const Heading& heading : kHeadings) {
+        Separator(panel1, Qt::Horizontal, QRect(16, heading.bandTop, 313, 17));
+        auto* label = new ShadowLabel(QString::fromLatin1(heading.text), Qt::white, headingShadow, panel1);
+        label->setFont(TahomaFont(kFontPixels, true, true));
+        label->setGeometry(18, heading.bandTop + 1, heading.width, 16);
+    }
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const FieldSpec& spec = kFields[i];
+        const int top = kRowTops[i];
+        auto* caption = new ShadowLabel(QString::fromLatin1(spec.caption), QColor::fromRgb(kCaptionColour),
+                                        QColor::fromRgb(kCaptionShadow), panel1);
+        caption->setFont(TahomaFont(kFontPixels, false, true));
+        caption->setGeometry(16, top + 4, 177, 13);
+
+        auto* field = new FlatEdit(QColor::fromRgb(spec.masked ? kPasswordFocus : kFieldFocus),
+                                   spec.masked, panel1);
+        field->setObjectName(QLatin1String(spec.editName));
+        field->setAccessibleName(QString::fromLatin1(spec.caption));
+        field->setGeometry(200, top, 121, 21);
+        field->setText(QString::fromLatin1(spec.startupText));
+        this->*kFieldMembers[i] = field;
+
+        Separator(panel1, Qt::Vertical, QRect(328, top, 1, 25));
+        Separator(panel1, Qt::Horizontal, QRect(16, top + 24, 313, 1));
+    }
+
+    QFrame* panel2 = WhitePanel(this, kPanel2, kBorder2, "Panel2", "RzBorder2");
+    Memo2 = new QPlainTextEdit(panel2);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setGeometry(kMemo2);
+    Memo2->setFrameStyle(QFrame::NoFrame);
+    Memo2->setReadOnly(true);
+    Memo2->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Memo2->setFocusPolicy(Qt::StrongFocus);
+    Memo2->setTabChangesFocus(true);
+    Memo2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->document()->setDocumentMargin(1);
+    Memo2->setPlainText(InstructionText());
+
+    for (const ButtonSpec& spec : kButtons) {
+        auto* button = new FlatButton(QString::fromLatin1(spec.caption), this);
+        button->setObjectName(QLatin1String(spec.objectName));
+        button->setGeometry(spec.left, kButtonTop, spec.width, kButtonHeight);
+        this->*spec.member = button;
+    }
+
+    auto* credit = new QLabel(QString::fromLatin1(kProductCredit.data(), qsizetype(kProductCredit.size())), this);
+    credit->setObjectName(QStringLiteral("CreditLabel"));
+    credit->setFont(TahomaFont(9, false, true));
+    QPalette creditPalette = credit->palette();
+    creditPalette.setColor(QPalette::WindowText, palette().color(QPalette::ToolTipBase));
+    credit->setPalette(creditPalette);
+    credit->move(kCreditLabel);
+    credit->adjustSize();
+
+    // Save, X, Empty, the fields top to bottom, the instructions, Save Again.
+    std::vector<QWidget*> tabOrder{RzButton1, exit, RzButton3};
+    for (FlatEdit* field : Fields())
+        tabOrder.push_back(field);
+    tabOrder.push_back(Memo2);
+    tabOrder.push_back(RzButton2);
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    RzButton1->setFocus();
+}

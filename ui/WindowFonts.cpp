@@ -1,0 +1,29 @@
+#include "WindowFonts.h"
+
+#include <QFile>
+#include <QFontDatabase>
+
+namespace {
+
+const QString kTahoma = QStringLiteral("Tahoma");
+
+void LoadTahomaIfMissing() {
+    if (QFontDatabase::hasFamily(kTahoma))
+        return;
+    for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+        if (QFile::exists(QLatin1String(file)))
+            QFontDatabase::addApplicationFont(QLatin1String(file));
+    }
+}
+
+} // namespace
+
+QFont TahomaFont(int pixelSize, bool bold, bool italic) {
+    LoadTahomaIfMissing();
+    QFont font(kTahoma);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QFont>
+
+// The window's face, Tahoma, at a height in pixels. Where the system lacks Tahoma, the
+// Tahoma-compatible files that Debian's fonts-wine ships are loaded for this process; where
+// those are missing too, the default sans-serif face stands in.
+QFont TahomaFont(int pixelSize, bool bold = false, bool italic = false);
