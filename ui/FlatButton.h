@@ -6,6 +6,8 @@
 // while the mouse pointer is over it, and one in a light tint of the highlight colour while it
 // has the keyboard focus. Space or Enter presses it when it has the focus.
 class FlatButton : public QPushButton {
+    Q_OBJECT
+
 public:
     FlatButton(const QString& caption, QWidget* parent);
 

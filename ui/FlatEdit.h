@@ -7,6 +7,8 @@
 // background turns to its focus colour while it has the keyboard focus. It takes text of any
 // length, but never a line break: pasted or dropped text is cut at its first CR or LF.
 class FlatEdit : public QLineEdit {
+    Q_OBJECT
+
 public:
     FlatEdit(const QColor& focusColour, bool masked, QWidget* parent);
 

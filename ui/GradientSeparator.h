@@ -5,6 +5,8 @@
 // A band or line shaded along its length from the button-face colour at both ends to the
 // highlight colour in the middle; on a display without full colour, the highlight colour alone.
 class GradientSeparator : public QWidget {
+    Q_OBJECT
+
 public:
     GradientSeparator(Qt::Orientation orientation, QWidget* parent);
 

@@ -7,6 +7,8 @@
 // Text drawn twice on a transparent background: first in the shadow colour, 2 pixels right and
 // 2 pixels down, then in its own colour at its place.
 class ShadowLabel : public QWidget {
+    Q_OBJECT
+
 public:
     ShadowLabel(const QString& text, const QColor& colour, const QColor& shadow, QWidget* parent);
     QString text() const { return text_; }
