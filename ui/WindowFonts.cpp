@@ -8,7 +8,9 @@ namespace {
 const QString kTahoma = QStringLiteral("Tahoma");
 
 void LoadTahomaIfMissing() {
-    if (QFontDatabase::hasFamily(kTahoma))
+    // families() is a plain list look-up; hasFamily() would first resolve the name through
+    // fontconfig's substitution rules, which costs more than the rest of start-up.
+    if (QFontDatabase::families().contains(kTahoma, Qt::CaseInsensitive))
         return;
     for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
         if (QFile::exists(QLatin1String(file)))

@@ -1,0 +1,14 @@
+// The least any Qt Widgets window with text costs: one label in a window. Start-up figures of
+// the tool are given as ratios to this.
+#include "FirstFrame.h"
+
+#include <QApplication>
+#include <QLabel>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QLabel window(QStringLiteral("Baseline"));
+    MarkFirstFrameIfAsked(&window);
+    window.show();
+    return QApplication::exec();
+}

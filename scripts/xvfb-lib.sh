@@ -1,0 +1,29 @@
+# Sourced by the scripts that need a real X server. start_xvfb DIR starts Xvfb on a free display
+# (writing its files into DIR), exports DISPLAY and QT_QPA_PLATFORM=xcb, and sets xvfb_pid;
+# stop_xvfb ends it. wait_for_window TITLE prints the id of the first visible window whose name
+# is exactly TITLE, waiting up to 20 seconds.
+start_xvfb() {
+    local dir=$1
+    exec 9>"$dir/display"
+    Xvfb -displayfd 9 -screen 0 1400x900x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 9>&-
+    for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+    if [ ! -s "$dir/display" ]; then
+        echo "Xvfb did not start: $(cat "$dir/xvfb.log")" >&2
+        return 1
+    fi
+    export DISPLAY=":$(head -n1 "$dir/display")" QT_QPA_PLATFORM=xcb
+    unset WAYLAND_DISPLAY
+}
+
+stop_xvfb() {
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+}
+
+wait_for_window() {
+    local pattern
+    pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
+    timeout 20 xdotool search --sync --onlyvisible --name "$pattern" | head -n1
+}
