@@ -12,9 +12,8 @@ int main(int argc, char* argv[]) {
 
     TForm1 Form1;
     // Loading an image starts Qt's image-format machinery; the window's contents come first.
-    AfterFirstFrame(&Form1, [] {
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane-config.png")));
-    });
+    AfterFirstFrame(
+        &Form1, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane-config.png"))); });
     // Registered last so that it sees the first frame first: the mark excludes the icon.
     MarkFirstFrameIfAsked(&Form1);
     Form1.show();

@@ -21,7 +21,8 @@ double SecondsPerSave(const ConfigValues& values, const QString& path, int repet
         const auto start = std::chrono::steady_clock::now();
         BuildConfigText(values, buffer);
         WriteConfigFile(path, buffer.Serialized());
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -51,7 +52,8 @@ int main() {
                              std::size_t(10) << 20}) {
         ConfigValues values = startup;
         values.values[3] = ValueOf(size);
-        const double seconds = SecondsPerSave(values, path, size >= (std::size_t(10) << 20) ? 9 : 31);
+        const double seconds =
+            SecondsPerSave(values, path, size >= (std::size_t(10) << 20) ? 9 : 31);
         BuildConfigText(values, buffer);
         const double megabytes = double(buffer.Serialized().size()) / (1 << 20);
         std::printf("%-22s %12zu %14.3f %14.3f\n",

@@ -26,8 +26,9 @@ int CreateErrorCode(const QString& path) {
     const bool exists = QFileInfo::exists(path);
 #ifdef _WIN32
     const std::wstring name = path.toStdWString();
-    const int fd = exists ? _wopen(name.c_str(), _O_WRONLY)
-                          : _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
+    const int fd = exists
+                       ? _wopen(name.c_str(), _O_WRONLY)
+                       : _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
     const int error = errno;
     if (fd >= 0) {
         _close(fd);
@@ -50,8 +51,7 @@ int CreateErrorCode(const QString& path) {
 
 std::string CannotCreateMessage(const QString& path, const QSaveFile& file) {
     const int code = CreateErrorCode(path);
-    const std::string reason =
-        code != 0 ? SystemErrorText(code) : file.errorString().toStdString();
+    const std::string reason = code != 0 ? SystemErrorText(code) : file.errorString().toStdString();
     const QString absolute = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     return "Cannot create file \"" + absolute.toStdString() + "\". " + reason;
 }

@@ -33,7 +33,11 @@ ProcessResult RunProcess(const QString& program, const QStringList& arguments) {
 }
 
 ProcessResult ReadConfigsWithPhp(const QStringList& files) {
-    QStringList arguments{"-n", "-d", "display_errors=stderr", "-d", "error_reporting=-1",
+    QStringList arguments{"-n",
+                          "-d",
+                          "display_errors=stderr",
+                          "-d",
+                          "error_reporting=-1",
                           QStringLiteral(ORVANE_TEST_SOURCE_DIR "/read-config.php")};
     arguments += files;
     return RunProcess(QStringLiteral("php"), arguments);

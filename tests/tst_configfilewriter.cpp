@@ -29,12 +29,12 @@ QString ErrorOf(const std::function<void()>& save) {
 }
 
 QStringList Entries(const QString& dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
+    return QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 mode_t ModeOf(const QString& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return 0;
     return st.st_mode & 07777;
@@ -58,8 +58,8 @@ QStringList RunUnprivileged(const std::function<QStringList()>& body) {
             ::setuid(nobody->pw_uid) != 0)
             ::_exit(3);
         const QByteArray report = body().join('\n').toUtf8();
-        const bool sent = ::write(fds[1], report.constData(), std::size_t(report.size())) ==
-                          report.size();
+        const bool sent =
+            ::write(fds[1], report.constData(), std::size_t(report.size())) == report.size();
         ::_exit(sent ? 0 : 4);
     }
     ::close(fds[1]);
@@ -139,8 +139,10 @@ void TestConfigFileWriter::writesThroughASymbolicLink() {
 void TestConfigFileWriter::cannotCreate_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing folder") << "missing/config.php" << "No such file or directory";
-    QTest::newRow("path is a folder") << "folder" << "Is a directory";
+    QTest::newRow("missing folder") << "missing/config.php"
+                                    << "No such file or directory";
+    QTest::newRow("path is a folder") << "folder"
+                                      << "Is a directory";
     QTest::newRow("name too long") << QString(300, 'n') << "File name too long";
 }
 

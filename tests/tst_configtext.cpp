@@ -75,7 +75,8 @@ void TestConfigText::escaping_data() {
     QTest::newRow("spaces kept") << QByteArray("  pw  ") << QByteArray("  pw  ");
     QTest::newRow("closing tag") << QByteArray("?>") << QByteArray("?>");
     QTest::newRow("comment end") << QByteArray("*/") << QByteArray("*/");
-    QTest::newRow("utf-8") << QByteArray("p\xC3\xA4ss\xE2\x82\xAC") << QByteArray("p\xC3\xA4ss\xE2\x82\xAC");
+    QTest::newRow("utf-8") << QByteArray("p\xC3\xA4ss\xE2\x82\xAC")
+                           << QByteArray("p\xC3\xA4ss\xE2\x82\xAC");
     QTest::newRow("nul") << QByteArray("a\0b", 3) << QByteArray("a\0b", 3);
     // In multi-byte code pages 0x5C may be a trail byte; PHP reads bytes, so it is escaped too.
     QTest::newRow("trail byte") << QByteArray("\x95\x5C") << QByteArray("\x95\x5C\x5C");
@@ -123,7 +124,8 @@ void TestConfigText::rebuildingReplacesTheLines() {
     changed.values[0] = "db.example";
     BuildConfigText(changed, buffer);
     QCOMPARE(buffer.Lines().size(), std::size_t(50));
-    QCOMPARE(buffer.Lines()[37], std::string(R"($dbhost     = "db.example";   // You database host;)"));
+    QCOMPARE(buffer.Lines()[37],
+             std::string(R"($dbhost     = "db.example";   // You database host;)"));
 }
 
 void TestConfigText::encodingKeepsEveryCharacter() {

@@ -235,7 +235,8 @@ void TestMainWindow::failedSaveShowsTheErrorBoxAndCarriesOn() {
     form_->RzButton1->click();
     QVERIFY(box.shown);
     QCOMPARE(box.caption, QStringLiteral("Orvane - Config.php Build"));
-    QCOMPARE(box.text, QStringLiteral("Cannot create file \"%1\". No such file or directory.").arg(path));
+    QCOMPARE(box.text,
+             QStringLiteral("Cannot create file \"%1\". No such file or directory.").arg(path));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QStringList{"OK"});
     QVERIFY(form_->RzButton2->isVisible());
@@ -256,8 +257,9 @@ void TestMainWindow::unstorableCharacterIsRefused() {
     AnswerNextMessageBox(&box);
     form_->RzButton1->click();
     QVERIFY(box.shown);
-    QCOMPARE(box.text, QStringLiteral("The value of \"Admin Password\" holds a character that this "
-                                      "system's text encoding cannot store, so the file was not saved."));
+    QCOMPARE(box.text,
+             QStringLiteral("The value of \"Admin Password\" holds a character that this "
+                            "system's text encoding cannot store, so the file was not saved."));
     QVERIFY(form_->Editor.Lines().empty());
 }
 
@@ -334,13 +336,20 @@ void TestMainWindow::closeBoxEndsTheTool() {
 void TestMainWindow::periodRule_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Stream write error" << "Stream write error.";
-    QTest::newRow("period") << "Done." << "Done.";
-    QTest::newRow("quote") << "Cannot create file \"a\"" << "Cannot create file \"a\"";
-    QTest::newRow("parenthesis") << "(safe)" << "(safe)";
-    QTest::newRow("slash") << "a/" << "a/.";
-    QTest::newRow("digit") << "error 5" << "error 5.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Stream write error"
+                            << "Stream write error.";
+    QTest::newRow("period") << "Done."
+                            << "Done.";
+    QTest::newRow("quote") << "Cannot create file \"a\""
+                           << "Cannot create file \"a\"";
+    QTest::newRow("parenthesis") << "(safe)"
+                                 << "(safe)";
+    QTest::newRow("slash") << "a/"
+                           << "a/.";
+    QTest::newRow("digit") << "error 5"
+                           << "error 5.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestMainWindow::periodRule() {

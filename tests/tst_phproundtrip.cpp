@@ -72,9 +72,8 @@ void TestPhpRoundTrip::hostileValues_data() {
     QTest::newRow("nul") << QByteArray("a\0b\0", 4);
     QTest::newRow("every byte but CR and LF") << allBytes;
     QTest::newRow("spaces") << QByteArray("  both ends  ");
-    QTest::newRow("utf-8 from typed text")
-        << QByteArray::fromStdString(
-               EncodeValue(QString::fromUtf8("Grüße € 日本 😀"), "Database Password"));
+    QTest::newRow("utf-8 from typed text") << QByteArray::fromStdString(
+        EncodeValue(QString::fromUtf8("Grüße € 日本 😀"), "Database Password"));
     QTest::newRow("one megabyte") << QByteArray(1 << 20, '$').append(allBytes);
 }
 

@@ -22,7 +22,8 @@ using namespace orvane;
 namespace {
 
 bool Near(const QColor& a, const QColor& b, int tolerance) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
@@ -119,19 +120,25 @@ void TestWindowLayout::separatorsAndHeadings() {
     QSet<QString> separators;
     for (auto* separator : panel->findChildren<GradientSeparator*>()) {
         const QRect r = separator->geometry();
-        separators << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        separators
+            << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     }
     QSet<QString> expected;
     for (int band : {16, 168, 256, 312})
         expected << QStringLiteral("16,%1 313x17").arg(band);
     for (int top : {40, 72, 104, 136, 192, 224, 280, 336})
-        expected << QStringLiteral("328,%1 1x25").arg(top) << QStringLiteral("16,%1 313x1").arg(top + 24);
+        expected << QStringLiteral("328,%1 1x25").arg(top)
+                 << QStringLiteral("16,%1 313x1").arg(top + 24);
     QCOMPARE(separators, expected);
 
     // Headings (bold italic) and captions (italic), each at its place.
     auto Entry = [](const QString& text, const QRect& r, bool bold) {
         return QStringLiteral("%1 @%2,%3 %4x%5 %6")
-            .arg(text).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+            .arg(text)
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
             .arg(bold ? "bold" : "regular");
     };
     QSet<QString> labels;
@@ -148,7 +155,8 @@ void TestWindowLayout::separatorsAndHeadings() {
     };
     const int tops[] = {40, 72, 104, 136, 192, 224, 280, 336};
     for (std::size_t i = 0; i < kFieldCount; ++i)
-        expectedLabels << Entry(QLatin1String(kFields[i].caption), QRect(16, tops[i] + 4, 177, 13), false);
+        expectedLabels << Entry(QLatin1String(kFields[i].caption), QRect(16, tops[i] + 4, 177, 13),
+                                false);
     QCOMPARE(labels, expectedLabels);
 }
 
@@ -219,7 +227,8 @@ void TestWindowLayout::paintedColours() {
             shadows += Near(c, shadow, 2);
         }
     }
-    QVERIFY2(whites > 10 && shadows > 10, qPrintable(QStringLiteral("%1 %2").arg(whites).arg(shadows)));
+    QVERIFY2(whites > 10 && shadows > 10,
+             qPrintable(QStringLiteral("%1 %2").arg(whites).arg(shadows)));
 }
 
 void TestWindowLayout::focusColours() {
@@ -259,11 +268,13 @@ void TestWindowLayout::maskedFieldShowsNoTypedCharacter() {
 void TestWindowLayout::creditLabel() {
     auto* label = form_->findChild<QLabel*>("CreditLabel");
     QVERIFY(label != nullptr);
-    QCOMPARE(label->text(), QString::fromLatin1(kProductCredit.data(), qsizetype(kProductCredit.size())));
+    QCOMPARE(label->text(),
+             QString::fromLatin1(kProductCredit.data(), qsizetype(kProductCredit.size())));
     QCOMPARE(label->pos(), QPoint(440, 376));
     QVERIFY(label->font().italic());
     QCOMPARE(label->font().pixelSize(), 9);
-    QCOMPARE(label->palette().color(QPalette::WindowText), form_->palette().color(QPalette::ToolTipBase));
+    QCOMPARE(label->palette().color(QPalette::WindowText),
+             form_->palette().color(QPalette::ToolTipBase));
     QVERIFY(label->width() <= 629 - 440 && label->height() <= 392 - 376);
 }
 

@@ -37,10 +37,11 @@ void FlatButton::paintEvent(QPaintEvent*) {
         painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
     }
 
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.setFont(font());
-    painter.drawText(rect().translated(isDown() ? 1 : 0, isDown() ? 1 : 0), Qt::AlignCenter, text());
+    painter.drawText(rect().translated(isDown() ? 1 : 0, isDown() ? 1 : 0), Qt::AlignCenter,
+                     text());
 }
 
 void FlatButton::keyPressEvent(QKeyEvent* event) {

@@ -31,7 +31,8 @@ void TForm1::ConnectHandlers() {
         {exit, &TForm1::exitClick},
     }};
     for (const auto& [button, handler] : commands)
-        connect(button, &QPushButton::clicked, this, [this, handler = handler] { RunCommand(handler); });
+        connect(button, &QPushButton::clicked, this,
+                [this, handler = handler] { RunCommand(handler); });
 }
 
 void TForm1::RunCommand(void (TForm1::*handler)()) {

@@ -1,13 +1,12 @@
 // The window's definition: every control's place, colours, fonts and the tab order. Coordinates
 // are pixels at 96 dpi (left, top, width, height within the parent); Qt scales them as a whole
 // on denser displays.
-#include "Unit1.h"
-
 #include "ConfigText.h"
 #include "FlatButton.h"
 #include "FlatEdit.h"
 #include "GradientSeparator.h"
 #include "ShadowLabel.h"
+#include "Unit1.h"
 #include "WindowFonts.h"
 
 #include <QFrame>
@@ -45,7 +44,7 @@ constexpr std::array<Heading, 4> kHeadings{{
 // The field rows, in the order of kFields: the top of each row and the member that holds its
 // entry field.
 constexpr std::array<int, kFieldCount> kRowTops{40, 72, 104, 136, 192, 224, 280, 336};
-constexpr std::array<FlatEdit* TForm1::*, kFieldCount> kFieldMembers{
+constexpr std::array<FlatEdit * TForm1::*, kFieldCount> kFieldMembers{
     &TForm1::edHost,  &TForm1::edName,  &TForm1::edUser,    &TForm1::edPass,
     &TForm1::edAuser, &TForm1::edApass, &TForm1::edAddpass, &TForm1::edTableprefix,
 };
@@ -94,8 +93,8 @@ constexpr std::array<const char*, 19> kInstructions{
     "the steps.",
 };
 
-QFrame* WhitePanel(QWidget* parent, const QRect& geometry, const QRect& border,
-                   const char* name, const char* borderName) {
+QFrame* WhitePanel(QWidget* parent, const QRect& geometry, const QRect& border, const char* name,
+                   const char* borderName) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(QLatin1String(name));
     panel->setGeometry(geometry);
@@ -145,15 +144,17 @@ void TForm1::CreateControls() {
     const QColor headingShadow = palette().color(QPalette::Dark);
     for (const Heading& heading : kHeadings) {
         Separator(panel1, Qt::Horizontal, QRect(16, heading.bandTop, 313, 17));
-        auto* label = new ShadowLabel(QString::fromLatin1(heading.text), Qt::white, headingShadow, panel1);
+        auto* label =
+            new ShadowLabel(QString::fromLatin1(heading.text), Qt::white, headingShadow, panel1);
         label->setFont(TahomaFont(kFontPixels, true, true));
         label->setGeometry(18, heading.bandTop + 1, heading.width, 16);
     }
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const FieldSpec& spec = kFields[i];
         const int top = kRowTops[i];
-        auto* caption = new ShadowLabel(QString::fromLatin1(spec.caption), QColor::fromRgb(kCaptionColour),
-                                        QColor::fromRgb(kCaptionShadow), panel1);
+        auto* caption =
+            new ShadowLabel(QString::fromLatin1(spec.caption), QColor::fromRgb(kCaptionColour),
+                            QColor::fromRgb(kCaptionShadow), panel1);
         caption->setFont(TahomaFont(kFontPixels, false, true));
         caption->setGeometry(16, top + 4, 177, 13);
 
@@ -191,7 +192,8 @@ void TForm1::CreateControls() {
         this->*spec.member = button;
     }
 
-    auto* credit = new QLabel(QString::fromLatin1(kProductCredit.data(), qsizetype(kProductCredit.size())), this);
+    auto* credit = new QLabel(
+        QString::fromLatin1(kProductCredit.data(), qsizetype(kProductCredit.size())), this);
     credit->setObjectName(QStringLiteral("CreditLabel"));
     credit->setFont(TahomaFont(9, false, true));
     QPalette creditPalette = credit->palette();

@@ -12,7 +12,8 @@ void LoadTahomaIfMissing() {
     // fontconfig's substitution rules, which costs more than the rest of start-up.
     if (QFontDatabase::families().contains(kTahoma, Qt::CaseInsensitive))
         return;
-    for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+    for (const char* file :
+         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
         if (QFile::exists(QLatin1String(file)))
             QFontDatabase::addApplicationFont(QLatin1String(file));
     }
