@@ -1,6 +1,6 @@
 #include "ErrorBox.h"
 
-#include "Unit1.h"
+#include "ApplicationTitle.h"
 
 #include <QMessageBox>
 

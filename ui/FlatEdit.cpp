@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QValidator>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -14,14 +15,14 @@ public:
     using QValidator::QValidator;
 
     State validate(QString& input, int& cursor) const override {
-        static const QRegularExpression kLineBreak(QStringLiteral("[\\r\\n]"));
-        const qsizetype cut = input.indexOf(kLineBreak);
-        if (cut < 0)
+        const auto isLineBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
+        const auto first = std::find_if(input.cbegin(), input.cend(), isLineBreak);
+        if (first == input.cend())
             return Acceptable;
         // The field held no line break before, so the inserted text ends at the cursor.
-        const qsizetype end = cursor > cut ? cursor : cut;
-        input.remove(cut, end - cut);
-        input.remove(kLineBreak);
+        const qsizetype cut = first - input.cbegin();
+        input.remove(cut, std::max<qsizetype>(cursor, cut) - cut);
+        input.removeIf(isLineBreak);
         cursor = int(cut);
         return Acceptable;
     }

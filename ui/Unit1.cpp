@@ -20,7 +20,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 std::array<FlatEdit*, kFieldCount> TForm1::Fields() const {
-    return {edHost, edName, edUser, edPass, edAuser, edApass, edAddpass, edTableprefix};
+    std::array<FlatEdit*, kFieldCount> fields{};
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        fields[i] = this->*kFieldMembers[i];
+    return fields;
 }
 
 void TForm1::ConnectHandlers() {

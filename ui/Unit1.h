@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApplicationTitle.h"
 #include "ConfigFields.h"
 #include "TextBuffer.h"
 
@@ -12,8 +13,6 @@ class FlatButton;
 class FlatEdit;
 class QFileDialog;
 class QPlainTextEdit;
-
-inline constexpr char kApplicationTitle[] = "Orvane - Config.php Build";
 
 // The tool's only window: eight entry fields, the instructions, and the Save / Save Again,
 // Empty and X buttons. Save and Save Again share one place; only one of them is ever live.
@@ -63,4 +62,10 @@ private:
 
     QFileDialog* savePHP_ = nullptr;
     QString proposedFileName_ = QStringLiteral("config.php");
+};
+
+// The members that hold the entry fields, in the order of orvane::kFields.
+inline constexpr std::array<FlatEdit * TForm1::*, orvane::kFieldCount> kFieldMembers{
+    &TForm1::edHost,  &TForm1::edName,  &TForm1::edUser,    &TForm1::edPass,
+    &TForm1::edAuser, &TForm1::edApass, &TForm1::edAddpass, &TForm1::edTableprefix,
 };

@@ -41,13 +41,8 @@ constexpr std::array<Heading, 4> kHeadings{{
     {"Table Prefix", 312, 119},
 }};
 
-// The field rows, in the order of kFields: the top of each row and the member that holds its
-// entry field.
+// The top of each field row, in the order of kFields.
 constexpr std::array<int, kFieldCount> kRowTops{40, 72, 104, 136, 192, 224, 280, 336};
-constexpr std::array<FlatEdit * TForm1::*, kFieldCount> kFieldMembers{
-    &TForm1::edHost,  &TForm1::edName,  &TForm1::edUser,    &TForm1::edPass,
-    &TForm1::edAuser, &TForm1::edApass, &TForm1::edAddpass, &TForm1::edTableprefix,
-};
 constexpr QRgb kPasswordFocus = 0xFFE8E9;
 constexpr QRgb kFieldFocus = 0xF7F7F7;
 constexpr QRgb kCaptionColour = 0x999999;

@@ -1,0 +1,5 @@
+#pragma once
+
+// The application's title: the main window's caption, the task-bar label and the caption of
+// every error box.
+inline constexpr char kApplicationTitle[] = "Orvane - Config.php Build";
