@@ -48,7 +48,7 @@ constexpr QRgb kFieldFocus = 0xF7F7F7;
 constexpr QRgb kCaptionColour = 0x999999;
 constexpr QRgb kCaptionShadow = 0xEBEBEB;
 
-struct ButtonSpec {
+struct ButtonDefinition {
     FlatButton* TForm1::*member;
     const char* objectName;
     const char* caption;
@@ -57,7 +57,7 @@ struct ButtonSpec {
 };
 constexpr int kButtonTop = 352;
 constexpr int kButtonHeight = 25;
-constexpr std::array<ButtonSpec, 4> kButtons{{
+constexpr std::array<ButtonDefinition, 4> kButtons{{
     {&TForm1::RzButton3, "RzButton3", "Empty", 360, 45},
     {&TForm1::RzButton1, "RzButton1", "Save", 416, 177},
     {&TForm1::RzButton2, "RzButton2", "Save Again", 416, 177},
@@ -145,20 +145,20 @@ void TForm1::CreateControls() {
         label->setGeometry(18, heading.bandTop + 1, heading.width, 16);
     }
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-        const FieldSpec& spec = kFields[i];
+        const FieldSpec& setting = kFields[i];
         const int top = kRowTops[i];
         auto* caption =
-            new ShadowLabel(QString::fromLatin1(spec.caption), QColor::fromRgb(kCaptionColour),
+            new ShadowLabel(QString::fromLatin1(setting.caption), QColor::fromRgb(kCaptionColour),
                             QColor::fromRgb(kCaptionShadow), panel1);
         caption->setFont(TahomaFont(kFontPixels, false, true));
         caption->setGeometry(16, top + 4, 177, 13);
 
-        auto* field = new FlatEdit(QColor::fromRgb(spec.masked ? kPasswordFocus : kFieldFocus),
-                                   spec.masked, panel1);
-        field->setObjectName(QLatin1String(spec.editName));
-        field->setAccessibleName(QString::fromLatin1(spec.caption));
+        auto* field = new FlatEdit(QColor::fromRgb(setting.masked ? kPasswordFocus : kFieldFocus),
+                                   setting.masked, panel1);
+        field->setObjectName(QLatin1String(setting.editName));
+        field->setAccessibleName(QString::fromLatin1(setting.caption));
         field->setGeometry(200, top, 121, 21);
-        field->setText(QString::fromLatin1(spec.startupText));
+        field->setText(QString::fromLatin1(setting.startupText));
         this->*kFieldMembers[i] = field;
 
         Separator(panel1, Qt::Vertical, QRect(328, top, 1, 25));
@@ -180,11 +180,11 @@ void TForm1::CreateControls() {
     Memo2->document()->setDocumentMargin(1);
     Memo2->setPlainText(InstructionText());
 
-    for (const ButtonSpec& spec : kButtons) {
-        auto* button = new FlatButton(QString::fromLatin1(spec.caption), this);
-        button->setObjectName(QLatin1String(spec.objectName));
-        button->setGeometry(spec.left, kButtonTop, spec.width, kButtonHeight);
-        this->*spec.member = button;
+    for (const ButtonDefinition& definition : kButtons) {
+        auto* button = new FlatButton(QString::fromLatin1(definition.caption), this);
+        button->setObjectName(QLatin1String(definition.objectName));
+        button->setGeometry(definition.left, kButtonTop, definition.width, kButtonHeight);
+        this->*definition.member = button;
     }
 
     auto* credit = new QLabel(
