@@ -28,7 +28,10 @@ constexpr QRect kPanel2(360, 8, 265, 329);
 constexpr QRect kBorder2(8, 8, 249, 313);
 constexpr QRect kMemo2(16, 16, 233, 281);
 
-// A heading sits on a gradient band 313 x 17 at left 16; the heading itself at 18, band + 1.
+// A heading lies on a gradient band; both are placed by the band's top.
+constexpr QRect kHeadingBand(16, 0, 313, 17);
+constexpr QPoint kHeadingOffset(18, 1);
+constexpr int kHeadingHeight = 16;
 struct Heading {
     const char* text;
     int bandTop;
@@ -41,8 +44,12 @@ constexpr std::array<Heading, 4> kHeadings{{
     {"Table Prefix", 312, 119},
 }};
 
-// The top of each field row, in the order of kFields.
+// The top of each field row, in the order of kFields, and the row's parts relative to its top.
 constexpr std::array<int, kFieldCount> kRowTops{40, 72, 104, 136, 192, 224, 280, 336};
+constexpr QRect kRowCaption(16, 4, 177, 13);
+constexpr QRect kRowField(200, 0, 121, 21);
+constexpr QRect kRowVerticalLine(328, 0, 1, 25);
+constexpr QRect kRowHorizontalLine(16, 24, 313, 1);
 constexpr QRgb kPasswordFocus = 0xFFE8E9;
 constexpr QRgb kFieldFocus = 0xF7F7F7;
 constexpr QRgb kCaptionColour = 0x999999;
@@ -136,33 +143,36 @@ void TForm1::CreateControls() {
     setPalette(silver);
 
     QFrame* panel1 = WhitePanel(this, kPanel1, kBorder1, "Panel1", "RzBorder1");
+    const QFont headingFont = TahomaFont(kFontPixels, true, true);
     const QColor headingShadow = palette().color(QPalette::Dark);
     for (const Heading& heading : kHeadings) {
-        Separator(panel1, Qt::Horizontal, QRect(16, heading.bandTop, 313, 17));
+        Separator(panel1, Qt::Horizontal, kHeadingBand.translated(0, heading.bandTop));
         auto* label =
             new ShadowLabel(QString::fromLatin1(heading.text), Qt::white, headingShadow, panel1);
-        label->setFont(TahomaFont(kFontPixels, true, true));
-        label->setGeometry(18, heading.bandTop + 1, heading.width, 16);
+        label->setFont(headingFont);
+        label->setGeometry(QRect(kHeadingOffset + QPoint(0, heading.bandTop),
+                                 QSize(heading.width, kHeadingHeight)));
     }
+    const QFont captionFont = TahomaFont(kFontPixels, false, true);
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const FieldSpec& setting = kFields[i];
         const int top = kRowTops[i];
         auto* caption =
             new ShadowLabel(QString::fromLatin1(setting.caption), QColor::fromRgb(kCaptionColour),
                             QColor::fromRgb(kCaptionShadow), panel1);
-        caption->setFont(TahomaFont(kFontPixels, false, true));
-        caption->setGeometry(16, top + 4, 177, 13);
+        caption->setFont(captionFont);
+        caption->setGeometry(kRowCaption.translated(0, top));
 
         auto* field = new FlatEdit(QColor::fromRgb(setting.masked ? kPasswordFocus : kFieldFocus),
                                    setting.masked, panel1);
         field->setObjectName(QLatin1String(setting.editName));
         field->setAccessibleName(QString::fromLatin1(setting.caption));
-        field->setGeometry(200, top, 121, 21);
+        field->setGeometry(kRowField.translated(0, top));
         field->setText(QString::fromLatin1(setting.startupText));
         this->*kFieldMembers[i] = field;
 
-        Separator(panel1, Qt::Vertical, QRect(328, top, 1, 25));
-        Separator(panel1, Qt::Horizontal, QRect(16, top + 24, 313, 1));
+        Separator(panel1, Qt::Vertical, kRowVerticalLine.translated(0, top));
+        Separator(panel1, Qt::Horizontal, kRowHorizontalLine.translated(0, top));
     }
 
     QFrame* panel2 = WhitePanel(this, kPanel2, kBorder2, "Panel2", "RzBorder2");
