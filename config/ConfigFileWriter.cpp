@@ -19,10 +19,19 @@
 namespace orvane {
 namespace {
 
+// The file that a save to `path` writes: QSaveFile follows symbolic links, dangling ones too.
+QString ResolvedTarget(const QString& path) {
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.filePath();
+}
+
 // QSaveFile reports why it could not open in its own words; the user is shown the system's.
 // Learn it by repeating the attempt without changing anything: open an existing file for
 // writing without truncating it, or create a missing one exclusively and remove it again.
-int CreateErrorCode(const QString& path) {
+int CreateErrorCode(const QString& chosenPath) {
+    const QString path = ResolvedTarget(chosenPath);
     const bool exists = QFileInfo::exists(path);
 #ifdef _WIN32
     const std::wstring name = path.toStdWString();
@@ -71,7 +80,7 @@ bool WriteAndSync(QSaveFile& file, std::string_view bytes) {
     const auto size = static_cast<qint64>(bytes.size());
     if (file.write(bytes.data(), size) != size)
         return false;
-    while (file.bytesToWrite() > 0) {
+    while (file.bytesToWrite() > 0) { // flush() writes one buffered block per call
         if (!file.flush())
             return false;
     }

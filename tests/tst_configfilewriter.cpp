@@ -86,6 +86,7 @@ private slots:
     void createsANewFileWithNormalPermissions();
     void replacesAnExistingFileAndKeepsItsMode();
     void writesThroughASymbolicLink();
+    void danglingLinkCreatesItsTarget();
     void cannotCreate_data();
     void cannotCreate();
     void relativePathIsShownAbsolute();
@@ -134,6 +135,22 @@ void TestConfigFileWriter::writesThroughASymbolicLink() {
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(test::ReadFileBytes(target), QByteArray::fromStdString(kText));
     QCOMPARE(Entries(dir.filePath("site")), QStringList{"config.php"});
+}
+
+void TestConfigFileWriter::danglingLinkCreatesItsTarget() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("site"));
+    QVERIFY(QFile::link(dir.filePath("site/config.php"), dir.filePath("config.php")));
+    WriteConfigFile(dir.filePath("config.php"), kText);
+    QCOMPARE(test::ReadFileBytes(dir.filePath("site/config.php")),
+             QByteArray::fromStdString(kText));
+    QVERIFY(QFileInfo(dir.filePath("config.php")).isSymLink());
+
+    // A link into a folder that does not exist: the reason is the target's, not the link's.
+    QVERIFY(QFile::link(dir.filePath("gone/config.php"), dir.filePath("broken.php")));
+    QCOMPARE(ErrorOf([&] { WriteConfigFile(dir.filePath("broken.php"), kText); }),
+             QStringLiteral("Cannot create file \"%1\". No such file or directory")
+                 .arg(dir.filePath("broken.php")));
 }
 
 void TestConfigFileWriter::cannotCreate_data() {
