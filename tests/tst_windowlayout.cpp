@@ -47,6 +47,7 @@ private slots:
     void instructionText();
     void paintedColours();
     void focusColours();
+    void buttonFrames();
     void maskedFieldShowsNoTypedCharacter();
     void creditLabel();
 
@@ -244,6 +245,23 @@ void TestWindowLayout::focusColours() {
     QCOMPARE(QApplication::focusWidget(), form_->edUser);
     QCOMPARE(PixelAt(form_->edUser, {110, 10}), QColor(0xF7, 0xF7, 0xF7));
     QCOMPARE(PixelAt(form_->edPass, {110, 10}), QColor(Qt::white));
+}
+
+// The focused button shows a frame in a tint of the highlight colour; the one under the mouse
+// pointer, a frame in the hot-track colour; any other, just its face.
+void TestWindowLayout::buttonFrames() {
+    const QPoint frame(2, 12);
+    const QColor face(0xF4, 0xF4, 0xF0);
+    QCOMPARE(QApplication::focusWidget(), form_->RzButton1);
+    QCOMPARE(PixelAt(form_->RzButton1, frame).rgb(), FlatButton::FocusFrameColour().rgb());
+    QCOMPARE(PixelAt(form_->RzButton3, frame), face);
+
+    QTest::mouseMove(form_->RzButton3, QPoint(20, 12));
+    QTRY_VERIFY(form_->RzButton3->underMouse());
+    QCOMPARE(PixelAt(form_->RzButton3, frame).rgb(), FlatButton::HotFrameColour().rgb());
+    QTest::mouseMove(form_.get(), QPoint(3, 200));
+    QTRY_VERIFY(!form_->RzButton3->underMouse());
+    QCOMPARE(PixelAt(form_->RzButton3, frame), face);
 }
 
 void TestWindowLayout::maskedFieldShowsNoTypedCharacter() {
