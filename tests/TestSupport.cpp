@@ -40,7 +40,7 @@ ProcessResult ReadConfigsWithPhp(const QStringList& files) {
                           "error_reporting=-1",
                           QStringLiteral(ORVANE_TEST_SOURCE_DIR "/read-config.php")};
     arguments += files;
-    return RunProcess(QStringLiteral("php"), arguments);
+    return RunProcess(QStringLiteral(ORVANE_PHP), arguments);
 }
 
 QByteArray Hex(const std::string& bytes) {
