@@ -15,15 +15,14 @@ namespace {
 // Polls until a modal widget of type T is up, then hands it over (or gives up after 10 s).
 template <typename T> void WhenModal(std::function<void(T*)> answer) {
     auto* timer = new QTimer(qApp);
-    auto* deadline = new QElapsedTimer;
-    deadline->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, deadline, answer] {
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, answer] {
         T* widget = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (widget == nullptr && deadline->elapsed() < 10000)
+        if (widget == nullptr && waited.elapsed() < 10000)
             return;
         timer->stop();
         timer->deleteLater();
-        delete deadline;
         if (widget != nullptr)
             answer(widget);
     });

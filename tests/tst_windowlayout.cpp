@@ -27,9 +27,8 @@ bool Near(const QColor& a, const QColor& b, int tolerance) {
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-QString Describe(const QColor& c) {
-    return c.name();
-}
+// The top of each field row, in the order of kFields.
+constexpr int kRowTops[] = {40, 72, 104, 136, 192, 224, 280, 336};
 
 } // namespace
 
@@ -103,9 +102,9 @@ void TestWindowLayout::controlGeometry_data() {
     QTest::newRow("Save") << "RzButton1" << QRect(416, 352, 177, 25);
     QTest::newRow("Save Again") << "RzButton2" << QRect(416, 352, 177, 25);
     QTest::newRow("X") << "exit" << QRect(600, 352, 25, 25);
-    const int tops[] = {40, 72, 104, 136, 192, 224, 280, 336};
     for (std::size_t i = 0; i < kFieldCount; ++i)
-        QTest::newRow(kFields[i].editName) << kFields[i].editName << QRect(200, tops[i], 121, 21);
+        QTest::newRow(kFields[i].editName)
+            << kFields[i].editName << QRect(200, kRowTops[i], 121, 21);
 }
 
 void TestWindowLayout::controlGeometry() {
@@ -127,7 +126,7 @@ void TestWindowLayout::separatorsAndHeadings() {
     QSet<QString> expected;
     for (int band : {16, 168, 256, 312})
         expected << QStringLiteral("16,%1 313x17").arg(band);
-    for (int top : {40, 72, 104, 136, 192, 224, 280, 336})
+    for (int top : kRowTops)
         expected << QStringLiteral("328,%1 1x25").arg(top)
                  << QStringLiteral("16,%1 313x1").arg(top + 24);
     QCOMPARE(separators, expected);
@@ -154,10 +153,9 @@ void TestWindowLayout::separatorsAndHeadings() {
         Entry("Add Member Page Login Information", QRect(18, 257, 215, 16), true),
         Entry("Table Prefix", QRect(18, 313, 119, 16), true),
     };
-    const int tops[] = {40, 72, 104, 136, 192, 224, 280, 336};
     for (std::size_t i = 0; i < kFieldCount; ++i)
-        expectedLabels << Entry(QLatin1String(kFields[i].caption), QRect(16, tops[i] + 4, 177, 13),
-                                false);
+        expectedLabels << Entry(QLatin1String(kFields[i].caption),
+                                QRect(16, kRowTops[i] + 4, 177, 13), false);
     QCOMPARE(labels, expectedLabels);
 }
 
@@ -208,9 +206,9 @@ void TestWindowLayout::paintedColours() {
     const QColor left = PixelAt(panel1, {16, 31});
     const QColor middle = PixelAt(panel1, {16 + 156, 31});
     const QColor right = PixelAt(panel1, {16 + 312, 31});
-    QVERIFY2(Near(left, face, 4), qPrintable(Describe(left)));
-    QVERIFY2(Near(middle, highlight, 4), qPrintable(Describe(middle)));
-    QVERIFY2(Near(right, face, 4), qPrintable(Describe(right)));
+    QVERIFY2(Near(left, face, 4), qPrintable(left.name()));
+    QVERIFY2(Near(middle, highlight, 4), qPrintable(middle.name()));
+    QVERIFY2(Near(right, face, 4), qPrintable(right.name()));
     // A vertical separator shades from top to bottom.
     QVERIFY(Near(PixelAt(panel1, {328, 40}), face, 12));
     QVERIFY(Near(PixelAt(panel1, {328, 52}), highlight, 12));

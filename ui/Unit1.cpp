@@ -95,15 +95,13 @@ void TForm1::SaveConfigFile(const TextBuffer& buffer) {
 }
 
 void TForm1::RzButton1Click() {
-    const ConfigValues values = ReadConfigValues();
-    BuildConfigText(values, Editor);
+    BuildConfigText(ReadConfigValues(), Editor);
     SwitchToSavedOnce();
     SaveConfigFile(Editor);
 }
 
 void TForm1::RzButton2Click() {
-    const ConfigValues values = ReadConfigValues();
-    BuildConfigText(values, Editor);
+    BuildConfigText(ReadConfigValues(), Editor);
     SaveConfigFile(Editor);
 }
 
