@@ -1,121 +1,33 @@
 #include "ConfigFileWriter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <system_error>
-
-#ifdef _WIN32
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace orvane {
-namespace {
 
-// The file that a save to `path` writes: QSaveFile follows symbolic links, dangling ones too.
-QString ResolvedTarget(const QString& path) {
-    QFileInfo info(path);
-    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.filePath();
+SaveError::SaveError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+QString SaveError::message() const {
+    return QString::fromUtf8(what());
 }
 
-// QSaveFile reports why it could not open in its own words; the user is shown the system's.
-// Learn it by repeating the attempt without changing anything: open an existing file for
-// writing without truncating it, or create a missing one exclusively and remove it again.
-int CreateErrorCode(const QString& chosenPath) {
-    const QString path = ResolvedTarget(chosenPath);
-    const bool exists = QFileInfo::exists(path);
-#ifdef _WIN32
-    const std::wstring name = path.toStdWString();
-    const int fd = exists
-                       ? _wopen(name.c_str(), _O_WRONLY)
-                       : _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
-    const int error = errno;
-    if (fd >= 0) {
-        _close(fd);
-        if (!exists)
-            _wunlink(name.c_str());
-    }
-#else
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = exists ? ::open(name.constData(), O_WRONLY)
-                          : ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    const int error = errno;
-    if (fd >= 0) {
-        ::close(fd);
-        if (!exists)
-            ::unlink(name.constData());
-    }
-#endif
-    return fd >= 0 ? 0 : error;
-}
-
-std::string CannotCreateMessage(const QString& path, const QSaveFile& file) {
-    const int code = CreateErrorCode(path);
-    const std::string reason = code != 0 ? SystemErrorText(code) : file.errorString().toStdString();
+QString CannotCreateMessage(const QString& path, const QString& reason) {
     const QString absolute = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    return "Cannot create file \"" + absolute.toStdString() + "\". " + reason;
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(absolute, reason);
 }
 
-bool SyncToDisk(QSaveFile& file) {
-#ifdef _WIN32
-    (void)file; // QSaveFile::commit() flushes the file's buffers on Windows.
-    return true;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
+QString StreamWriteErrorMessage() {
+    return QStringLiteral("Stream write error");
 }
 
-// Every byte must reach the disk before the file may replace the old one: QSaveFile::commit()
-// flushes its own buffer without checking the result, so a full disk would go unnoticed there.
-bool WriteAndSync(QSaveFile& file, std::string_view bytes) {
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size)
-        return false;
-    while (file.bytesToWrite() > 0) { // flush() writes one buffered block per call
-        if (!file.flush())
-            return false;
-    }
-    return file.flush() && SyncToDisk(file);
-}
-
-} // namespace
-
-std::string SystemErrorText(int errorCode) {
-    std::string text = std::generic_category().message(errorCode);
-    while (!text.empty()) {
-        const auto last = static_cast<unsigned char>(text.back());
-        if (last != ' ' && last != '.' && last >= 0x20 && last != 0x7F)
+QString TrimSystemText(QString text) {
+    while (!text.isEmpty()) {
+        const QChar last = text.back();
+        if (last != u' ' && last != u'.' && last.category() != QChar::Other_Control)
             break;
-        text.pop_back();
+        text.chop(1);
     }
     return text;
-}
-
-void WriteConfigFile(const QString& path, std::string_view bytes) {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw SaveError(CannotCreateMessage(path, file));
-    if (!WriteAndSync(file, bytes)) {
-        file.cancelWriting();
-        throw SaveError("Stream write error");
-    }
-    if (!file.commit()) {
-        // The text is complete; only giving it the target's name failed (the name is too long
-        // for the file system, say), so the file itself could not be created.
-        if (file.error() == QFileDevice::RenameError)
-            throw SaveError(CannotCreateMessage(path, file));
-        throw SaveError("Stream write error");
-    }
 }
 
 } // namespace orvane

@@ -3,27 +3,33 @@
 #include <QString>
 
 #include <stdexcept>
-#include <string>
 #include <string_view>
 
 namespace orvane {
 
-// Saving failed; what() is the message for the user.
+// Saving failed. The message for the user is carried as UTF-8 in what(); message() gives it
+// back as text.
 class SaveError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SaveError(const QString& message);
+    QString message() const;
 };
 
-// Replaces (or creates) the file at `path` with `bytes`, atomically where the folder allows it:
-// the text goes to a temporary file beside the target, is flushed and synced, then renamed
-// over it, so a failed save leaves the previous file as it was. An existing file keeps its
-// permissions, and a symbolic link is written through to its target. Where the folder forbids
-// new files but the existing file may be written, it is rewritten in place.
-// Throws SaveError with "Cannot create file ..." or "Stream write error".
+// Replaces (or creates) the file at `path` with `bytes` so that a failed save never leaves a
+// half-written or lost file behind. Throws SaveError with CannotCreateMessage() when the file
+// cannot be made or taken before a byte is written, and with StreamWriteErrorMessage() once
+// writing has begun. The platform's own file (FileReplacePosix.cpp, FileReplaceWindows.cpp)
+// implements it.
 void WriteConfigFile(const QString& path, std::string_view bytes);
 
-// The operating system's text for an error code, without trailing spaces, control characters
-// or periods.
-std::string SystemErrorText(int errorCode);
+// "Cannot create file "<path made absolute, native separators>". <reason>"
+QString CannotCreateMessage(const QString& path, const QString& reason);
+
+// "Stream write error"
+QString StreamWriteErrorMessage();
+
+// An operating system's error text without the trailing spaces, control characters and periods
+// that some systems end it with ("Access is denied.\r\n" -> "Access is denied").
+QString TrimSystemText(QString text);
 
 } // namespace orvane

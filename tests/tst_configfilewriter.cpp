@@ -272,11 +272,8 @@ void TestConfigFileWriter::fullDiskKeepsThePreviousFile() {
 }
 
 void TestConfigFileWriter::systemErrorTextIsTrimmed() {
-    QCOMPARE(QString::fromStdString(SystemErrorText(ENOENT)),
-             QStringLiteral("No such file or directory"));
-    QCOMPARE(QString::fromStdString(SystemErrorText(EACCES)), QStringLiteral("Permission denied"));
-    QCOMPARE(QString::fromStdString(SystemErrorText(ENOSPC)),
-             QStringLiteral("No space left on device"));
+    QCOMPARE(TrimSystemText(QStringLiteral("Access is denied.\r\n")),
+             QStringLiteral("Access is denied"));
 }
 
 QTEST_GUILESS_MAIN(TestConfigFileWriter)
