@@ -1,89 +1,70 @@
+// Saving on Linux, macOS and other POSIX systems.
 #include "ConfigFileWriter.h"
+#include "posix/FileIdentity.h"
+#include "posix/ReplaceAtomically.h"
+#include "posix/RewriteInPlace.h"
+#include "posix/SaveFailure.h"
+#include "posix/SaveTarget.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <system_error>
 
 #include <cstring>
-#include <unistd.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <vector>
 
 namespace orvane {
 namespace {
 
-// The file that a save to `path` writes: QSaveFile follows symbolic links, dangling ones too.
-QString ResolvedTarget(const QString& path) {
-    QFileInfo info(path);
-    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.filePath();
+// Text from the C library comes in the locale's encoding, which need not be UTF-8.
+QString FromLocaleText(const char* text) {
+    const char* codeset = ::nl_langinfo(CODESET);
+    if (std::strcmp(codeset, "UTF-8") == 0)
+        return QString::fromUtf8(text);
+    const iconv_t converter = ::iconv_open("UTF-8", codeset);
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return QString::fromLatin1(text);
+    std::string in(text);
+    std::vector<char> out(in.size() * 4 + 4);
+    char* inAt = in.data();
+    std::size_t inLeft = in.size();
+    char* outAt = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t converted = ::iconv(converter, &inAt, &inLeft, &outAt, &outLeft);
+    ::iconv_close(converter);
+    if (converted == static_cast<std::size_t>(-1))
+        return QString::fromLatin1(text);
+    return QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size() - outLeft));
 }
 
-// QSaveFile reports why it could not open in its own words; the user is shown the system's.
-// Learn it by repeating the attempt without changing anything: open an existing file for
-// writing without truncating it, or create a missing one exclusively and remove it again.
-int CreateErrorCode(const QString& chosenPath) {
-    const QString path = ResolvedTarget(chosenPath);
-    const bool exists = QFileInfo::exists(path);
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = exists ? ::open(name.constData(), O_WRONLY)
-                          : ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    const int error = errno;
-    if (fd >= 0) {
-        ::close(fd);
-        if (!exists)
-            ::unlink(name.constData());
-    }
-    return fd >= 0 ? 0 : error;
-}
-
+// strerror() speaks the user's language.
 QString SystemErrorText(int code) {
-    return TrimSystemText(QString::fromLocal8Bit(std::strerror(code)));
+    return TrimSystemText(FromLocaleText(std::strerror(code)));
 }
 
-QString CannotCreate(const QString& path, const QSaveFile& file) {
-    const int code = CreateErrorCode(path);
-    return CannotCreateMessage(path, code != 0 ? SystemErrorText(code) : file.errorString());
-}
-
-bool SyncToDisk(QSaveFile& file) {
-    return ::fsync(file.handle()) == 0;
-}
-
-// Every byte must reach the disk before the file may replace the old one: QSaveFile::commit()
-// flushes its own buffer without checking the result, so a full disk would go unnoticed there.
-bool WriteAndSync(QSaveFile& file, std::string_view bytes) {
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size)
-        return false;
-    while (file.bytesToWrite() > 0) { // flush() writes one buffered block per call
-        if (!file.flush())
-            return false;
-    }
-    return file.flush() && SyncToDisk(file);
+void Save(const std::string& absolutePath, std::string_view bytes) {
+    using namespace posix;
+    const SaveTarget target = ResolveSaveTarget(absolutePath);
+    RequireRegularFile(target);
+    RequireWritable(target);
+    if (!target.exists)
+        CreateAtomically(target, bytes);
+    else if (!ReplacementCanKeepIdentity(target) || !ReplaceAtomically(target, bytes))
+        RewriteInPlace(target, bytes);
 }
 
 } // namespace
 
 void WriteConfigFile(const QString& path, std::string_view bytes) {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw SaveError(CannotCreate(path, file));
-    if (!WriteAndSync(file, bytes)) {
-        file.cancelWriting();
-        throw SaveError(StreamWriteErrorMessage());
-    }
-    if (!file.commit()) {
-        // The text is complete; only giving it the target's name failed (the name is too long
-        // for the file system, say), so the file itself could not be created.
-        if (file.error() == QFileDevice::RenameError)
-            throw SaveError(CannotCreate(path, file));
-        throw SaveError(StreamWriteErrorMessage());
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    try {
+        Save(QFile::encodeName(absolute).toStdString(), bytes);
+    } catch (const posix::SaveFailure& failure) {
+        if (failure.stage == posix::SaveFailure::Stage::Writing)
+            throw SaveError(StreamWriteErrorMessage());
+        throw SaveError(CannotCreateMessage(path, failure.code != 0 ? SystemErrorText(failure.code)
+                                                                    : failure.reason));
     }
 }
 
