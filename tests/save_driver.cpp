@@ -1,0 +1,32 @@
+// Saves the bytes of one file over another with the tool's own saving code, and prints "saved"
+// or the message the user would see. The fault-injection test runs it under strace; the two
+// getppid() calls mark where the save begins and ends in the trace.
+#include "ConfigFileWriter.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char* argv[]) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: save_driver <target> <file with the new bytes>\n");
+        return 2;
+    }
+    QFile source(QString::fromLocal8Bit(argv[2]));
+    if (!source.open(QIODevice::ReadOnly))
+        return 2;
+    const QByteArray bytes = source.readAll();
+    const QString target = QString::fromLocal8Bit(argv[1]);
+    QString result = QStringLiteral("saved");
+    ::getppid();
+    try {
+        orvane::WriteConfigFile(target, {bytes.constData(), std::size_t(bytes.size())});
+    } catch (const orvane::SaveError& error) {
+        result = error.message();
+    }
+    ::getppid();
+    std::printf("%s\n", result.toUtf8().constData());
+    return 0;
+}
