@@ -10,7 +10,8 @@ std::string EncodeValue(const QString& text, std::string_view caption) {
     const QByteArray bytes = encoder.encode(text);
     // Some code pages map a character they lack to a look-alike without reporting an error;
     // decoding the bytes again shows that too.
-    QStringDecoder decoder(QStringConverter::System);
+    // ConvertInitialBom: a value may well begin with U+FEFF; the decoder must not drop it.
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
     const QString readBack = decoder.decode(bytes);
     if (encoder.hasError() || decoder.hasError() || readBack != text) {
         throw EncodingError("The value of \"" + std::string(caption) +

@@ -3,6 +3,7 @@
 // Cases that need other users, devices or mounts run as root (CI does); a case that needs
 // permissions to bite runs in a child process as "nobody".
 #include "ConfigFileWriter.h"
+#include "TextEncoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,6 +208,7 @@ private slots:
     void systemTextIsTrimmed_data();
     void systemTextIsTrimmed();
     void systemTextInANonUtf8Locale();
+    void valueStartingWithByteOrderMarkReachesPhp();
 };
 
 void TestConfigFileWriter::init() {
@@ -659,6 +661,25 @@ void TestConfigFileWriter::systemTextInANonUtf8Locale() {
     VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{CannotCreate(path, QStringLiteral("Permission non accordée"))});
     QCOMPARE(ReadBytes(path), kOld);
+}
+
+// U+FEFF is an ordinary character inside a password; UTF-8 stores it as EF BB BF.
+void TestConfigFileWriter::valueStartingWithByteOrderMarkReachesPhp() {
+    const QString typed = QChar(0xFEFF) + QStringLiteral("pw");
+    std::string value;
+    try {
+        value = EncodeValue(typed, "Database Password");
+    } catch (const EncodingError& error) {
+        QFAIL(error.what());
+    }
+    QCOMPARE(QByteArray::fromStdString(value), QByteArray("\xEF\xBB\xBFpw"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.php");
+    QCOMPARE(Save(path,
+                  "<?php\r\n$dbpassword = \"" + QByteArray::fromStdString(value) + "\";\r\n?>\r\n"),
+             QStringLiteral("no error"));
+    QCOMPARE(Run(ORVANE_PHP, {"-n", "-r", "include $argv[1]; echo bin2hex($dbpassword);", path}),
+             QStringLiteral("efbbbf7077"));
 }
 
 QTEST_GUILESS_MAIN(TestConfigFileWriter)
