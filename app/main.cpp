@@ -1,5 +1,6 @@
 // Orvane Config Builder: start-up.
 #include "FirstFrame.h"
+#include "SessionSettings.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
     QApplication::setDesktopFileName(QStringLiteral("orvane-config"));
 
+    const SessionSettings settings; // outlives the window and its save dialog
     TForm1 Form1;
     // Loading an image starts Qt's image-format machinery; the window's contents come first.
     AfterFirstFrame(

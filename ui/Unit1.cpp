@@ -8,6 +8,8 @@
 #include "FlatEdit.h"
 #include "TextEncoding.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QFileDialog>
 
@@ -88,7 +90,14 @@ QFileDialog* TForm1::SavePHP() {
 void TForm1::SaveConfigFile(const TextBuffer& buffer) {
     QFileDialog* dialog = SavePHP();
     dialog->selectFile(proposedFileName_);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const int answer = dialog->exec();
+    // A name typed to match an existing file leaves the name box's completion list open; it
+    // would swallow the next click in the window.
+    for (const QCompleter* completer : dialog->findChildren<QCompleter*>()) {
+        if (completer->popup() != nullptr)
+            completer->popup()->hide();
+    }
+    if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
     proposedFileName_ = dialog->selectedFiles().constFirst();
     WriteConfigFile(proposedFileName_, buffer.Serialized());
