@@ -193,6 +193,8 @@ private slots:
 
     void symbolicLinks_data();
     void symbolicLinks();
+    void fileInASharedFolder_data();
+    void fileInASharedFolder();
     void linkLoopIsReported();
     void specialFilesAreRefused_data();
     void specialFilesAreRefused();
@@ -425,6 +427,50 @@ void TestConfigFileWriter::symbolicLinks() {
     QCOMPARE(Entries(shared), QStringList{"config.php"});
     QCOMPARE(Entries(dir.filePath("elsewhere")),
              followed || targetExists ? QStringList{"config.php"} : QStringList{});
+}
+
+void TestConfigFileWriter::fileInASharedFolder_data() {
+    QTest::addColumn<QString>("folderOwner"); // empty: this user
+    QTest::addColumn<QString>("fileOwner");   // empty: this user
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("own file") << ""
+                              << "" << true;
+    QTest::newRow("other user's file") << ""
+                                       << "nobody" << false;
+    QTest::newRow("folder owner's file") << "nobody"
+                                         << "nobody" << true;
+}
+
+// A file planted by another user in a folder like /tmp would keep its owner and mode, and so
+// hand them the passwords: it is refused as the kernel's protected-regular rule refuses it.
+void TestConfigFileWriter::fileInASharedFolder() {
+    QFETCH(QString, folderOwner);
+    QFETCH(QString, fileOwner);
+    QFETCH(bool, replaced);
+    REQUIRE_ROOT();
+    QTemporaryDir dir;
+    QVERIFY(OpenToAll(dir));
+    const QString shared = dir.filePath("shared");
+    QVERIFY(QDir(dir.path()).mkdir("shared"));
+    QVERIFY(::chmod(Native(shared).constData(), 01777) == 0);
+    const QString path = shared + "/config.php";
+    QVERIFY(WriteBytes(path, kOld));
+    QVERIFY(::chmod(Native(path).constData(), 0666) == 0);
+    for (const auto& [owner, name] : {std::pair{folderOwner, shared}, std::pair{fileOwner, path}}) {
+        if (owner.isEmpty())
+            continue;
+        const passwd* account = ::getpwnam(qPrintable(owner));
+        QVERIFY(account &&
+                ::chown(Native(name).constData(), account->pw_uid, account->pw_gid) == 0);
+    }
+    if (replaced) {
+        QCOMPARE(Save(path), QStringLiteral("no error"));
+        QCOMPARE(ReadBytes(path), kText);
+    } else {
+        QCOMPARE(Save(path), CannotCreate(path, "Permission denied"));
+        QCOMPARE(ReadBytes(path), kOld);
+    }
+    QCOMPARE(Entries(shared), QStringList{"config.php"});
 }
 
 void TestConfigFileWriter::linkLoopIsReported() {

@@ -25,13 +25,15 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name) 
     name = path.substr(slash + 1);
 }
 
-// A sticky folder that everyone may write to is where other users plant links.
-bool MayFollowLink(int folder, const struct stat& link) {
+// A sticky folder that everyone may write to (/tmp) is where other users plant links and files.
+// What they own there is used only if it is this user's or the folder owner's, as the kernel's
+// protected-symlinks and protected-regular rules have it.
+bool MayUse(int folder, const struct stat& entry) {
     struct stat folderStatus {};
     if (::fstat(folder, &folderStatus) != 0)
         throw SaveFailure::Before(errno);
     const bool shared = (folderStatus.st_mode & S_ISVTX) && (folderStatus.st_mode & S_IWOTH);
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == folderStatus.st_uid;
+    return !shared || entry.st_uid == ::geteuid() || entry.st_uid == folderStatus.st_uid;
 }
 
 std::string ReadLink(int folder, const std::string& name, const struct stat& link) {
@@ -65,12 +67,15 @@ SaveTarget ResolveSaveTarget(const std::string& absolutePath) {
             return target; // a new file
         }
         if (!S_ISLNK(target.status.st_mode)) {
+            // A file planted by another user would keep its owner, and with it the passwords.
+            if (S_ISREG(target.status.st_mode) && !MayUse(target.folder.get(), target.status))
+                throw SaveFailure::Before(EACCES);
             target.exists = true;
             return target;
         }
         if (links == kMaxLinks)
             throw SaveFailure::Before(ELOOP);
-        if (!MayFollowLink(target.folder.get(), target.status))
+        if (!MayUse(target.folder.get(), target.status))
             throw SaveFailure::Before(EACCES);
         const std::string destination = ReadLink(target.folder.get(), target.name, target.status);
         if (destination.empty())

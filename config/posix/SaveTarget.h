@@ -20,11 +20,11 @@ struct SaveTarget {
     std::string Path() const { return folderPath + '/' + name; }
 };
 
-// Follows symbolic links from `absolutePath` the way the kernel's protected-symlinks rule
-// does, whether or not the machine enables it: in a sticky, world-writable folder a link is
-// followed only if it belongs to this user or to the folder's owner. Throws SaveFailure (before
-// writing) with the system's error code, EACCES for a link that may not be followed and ELOOP
-// for a loop.
+// Follows symbolic links from `absolutePath` the way the kernel's protected-symlinks and
+// protected-regular rules do, whether or not the machine enables them: in a sticky,
+// world-writable folder a link is followed, and an existing file replaced, only if it belongs to
+// this user or to the folder's owner. Throws SaveFailure (before writing) with the system's
+// error code: EACCES for a link or file that may not be used, ELOOP for a loop.
 SaveTarget ResolveSaveTarget(const std::string& absolutePath);
 
 // Throws SaveFailure (before writing) unless the existing target is a regular file: a device,
