@@ -28,5 +28,5 @@ int main(int argc, char* argv[]) {
     }
     ::getppid();
     std::printf("%s\n", result.toUtf8().constData());
-    return 0;
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
