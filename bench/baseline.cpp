@@ -1,6 +1,6 @@
 // The least any Qt Widgets window with text costs: one label in a window. Start-up figures of
 // the tool are given as ratios to this.
-#include "FirstFrame.h"
+#include "FirstFrameMark.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -8,7 +8,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QLabel window(QStringLiteral("Baseline"));
-    MarkFirstFrameIfAsked(&window);
+    MarkFirstFrame(&window);
     window.show();
     return QApplication::exec();
 }

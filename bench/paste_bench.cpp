@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
 
     QElapsedTimer timer;
     timer.start();
-    form.edApass->paste();
+    QTest::keySequence(form.edApass, QKeySequence::Paste);
     const double pasteMs = double(timer.nsecsElapsed()) / 1e6;
 
     timer.restart();
@@ -38,10 +38,12 @@ int main(int argc, char* argv[]) {
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config.php"));
-    orvane::test::AnswerNextSaveDialog(path);
+    const orvane::test::ModalAnswer answer = orvane::test::AnswerNextSaveDialog(path);
     timer.restart();
     form.RzButton1->click();
     const double saveMs = double(timer.nsecsElapsed()) / 1e6;
+    if (!answer.Answered())
+        return 1;
 
     std::printf("%-44s %10s\n", "1 MB in the admin password field", "ms");
     std::printf("%-44s %10.1f\n", "paste", pasteMs);

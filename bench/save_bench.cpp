@@ -51,7 +51,7 @@ int main() {
     for (std::size_t size : {std::size_t(1) << 10, std::size_t(100) << 10, std::size_t(1) << 20,
                              std::size_t(10) << 20}) {
         ConfigValues values = startup;
-        values.values[3] = ValueOf(size);
+        values[Field::Password] = ValueOf(size);
         const double seconds =
             SecondsPerSave(values, path, size >= (std::size_t(10) << 20) ? 9 : 31);
         BuildConfigText(values, buffer);

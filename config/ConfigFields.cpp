@@ -4,8 +4,8 @@ namespace orvane {
 
 ConfigValues ConfigValues::StartupValues() {
     ConfigValues result;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        result.values[i] = kFields[i].startupText;
+    for (Field field : kAllFields)
+        result[field] = StartupText(field);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "ConfigText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orvane {
@@ -15,6 +16,11 @@ constexpr std::array<std::string_view, 3> kCredits{
     "https://www.orvane.example",
     "Written by the Orvane developers",
 };
+static_assert(std::all_of(kCredits.begin(), kCredits.end(),
+                          [](std::string_view credit) {
+                              return credit.size() <= kCreditField - kCreditIndent;
+                          }),
+              "a credit text must fit the 33 characters of its box");
 
 constexpr std::array<std::string_view, 30> kInstructions{
     "/*",
@@ -49,23 +55,35 @@ constexpr std::array<std::string_view, 30> kInstructions{
     "",
 };
 
-// How each assignment line is laid out around its variable (same order as kFields).
+// How a value's assignment line is laid out around it, and whether an empty line precedes it.
 struct AssignmentLayout {
-    bool blankLineBefore;
+    std::string_view variable;
     int spacesBeforeEquals;
     std::string_view textAfterValue;
+    bool blankLineBefore;
 };
 
-constexpr std::array<AssignmentLayout, kFieldCount> kAssignments{{
-    {false, 5, "\";   // You database host;"},
-    {false, 5, "\"; // Your database name;"},
-    {false, 1, "\";            // Your database username;"},
-    {false, 1, "\";            // Your database password (safe);"},
-    {true, 1, "\";    // Admin Panel username (read above)"},
-    {false, 1, "\";    // Admin Panel password (read above)"},
-    {true, 1, "\"; // Add Member Page password (read above)"},
-    {true, 2, "\";         //Table prefix."},
-}};
+constexpr AssignmentLayout Assignment(Field field) {
+    switch (field) {
+    case Field::Host:
+        return {"$dbhost", 5, "\";   // You database host;", false};
+    case Field::Name:
+        return {"$dbname", 5, "\"; // Your database name;", false};
+    case Field::User:
+        return {"$dbusername", 1, "\";            // Your database username;", false};
+    case Field::Password:
+        return {"$dbpassword", 1, "\";            // Your database password (safe);", false};
+    case Field::AdminUser:
+        return {"$adminusername", 1, "\";    // Admin Panel username (read above)", true};
+    case Field::AdminPassword:
+        return {"$adminpassword", 1, "\";    // Admin Panel password (read above)", false};
+    case Field::AddMemberPassword:
+        return {"$addmemberpwrd", 1, "\"; // Add Member Page password (read above)", true};
+    case Field::TablePrefix:
+        return {"$tblprefix", 2, "\";         //Table prefix.", true};
+    }
+    return {};
+}
 
 std::string CreditLine(std::string_view credit) {
     std::string field(kCreditIndent, ' ');
@@ -74,9 +92,8 @@ std::string CreditLine(std::string_view credit) {
     return "// |" + field + "|";
 }
 
-std::string AssignmentLine(const FieldSpec& field, const AssignmentLayout& layout,
-                           std::string_view value) {
-    std::string line = field.phpVariable;
+std::string AssignmentLine(const AssignmentLayout& layout, std::string_view value) {
+    std::string line(layout.variable);
     line.append(static_cast<std::size_t>(layout.spacesBeforeEquals), ' ');
     line += "= \"";
     line += EscapePhpString(value);
@@ -107,10 +124,11 @@ void BuildConfigText(const ConfigValues& values, TextBuffer& buffer) {
     buffer.Append("");
     for (auto line : kInstructions)
         buffer.Append(std::string(line));
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        if (kAssignments[i].blankLineBefore)
+    for (Field field : kAllFields) {
+        const AssignmentLayout layout = Assignment(field);
+        if (layout.blankLineBefore)
             buffer.Append("");
-        buffer.Append(AssignmentLine(kFields[i], kAssignments[i], values.values[i]));
+        buffer.Append(AssignmentLine(layout, values[field]));
     }
     buffer.Append("");
     buffer.Append("?>");

@@ -8,7 +8,8 @@
 
 namespace orvane {
 
-// The product's name, years and maker, as the file's banner and the window credit it.
+// The product's name, years and maker, as the file's banner and the window credit it. The other
+// credit texts of the banner live with the file's text.
 inline constexpr std::string_view kProductCredit = "Orvane (c) 2005-2026 Orvane Team";
 
 // Puts a backslash before every backslash, double quote and dollar sign, so that PHP reads the

@@ -21,10 +21,10 @@ std::string EncodeValue(const QString& text, std::string_view caption) {
     return bytes.toStdString();
 }
 
-ConfigValues EncodeConfigValues(const std::array<QString, kFieldCount>& texts) {
+ConfigValues EncodeConfigValues(const FieldMap<QString>& texts) {
     ConfigValues values;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        values.values[i] = EncodeValue(texts[i], kFields[i].caption);
+    for (Field field : kAllFields)
+        values[field] = EncodeValue(texts[field], Caption(field));
     return values;
 }
 

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,7 +21,7 @@ public:
 // into a substitute: a silently changed password would lock the user out.
 std::string EncodeValue(const QString& text, std::string_view caption);
 
-// The eight typed texts, in the order of kFields, as the file's bytes.
-ConfigValues EncodeConfigValues(const std::array<QString, kFieldCount>& texts);
+// The eight typed texts as the file's bytes.
+ConfigValues EncodeConfigValues(const FieldMap<QString>& texts);
 
 } // namespace orvane

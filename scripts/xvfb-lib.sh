@@ -5,7 +5,9 @@
 start_xvfb() {
     local dir=$1
     exec 9>"$dir/display"
-    Xvfb -displayfd 9 -screen 0 1400x900x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    # -noreset: a client that connects and leaves (a display check, the accessibility bus)
+    # must not make the server reset under the others.
+    Xvfb -displayfd 9 -noreset -screen 0 1400x900x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 9>&-
     for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done

@@ -4,58 +4,77 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTimer>
 #include <QtTest>
-
-#include <functional>
 
 namespace orvane::test {
 namespace {
 
-// Polls until a modal widget of type T is up, then hands it over (or gives up after 10 s).
-template <typename T> void WhenModal(std::function<void(T*)> answer) {
-    auto* timer = new QTimer(qApp);
-    QElapsedTimer waited;
-    waited.start();
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, answer] {
-        T* widget = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (widget == nullptr && waited.elapsed() < 10000)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (widget != nullptr)
-            answer(widget);
-    });
-    timer->start(5);
-}
+constexpr int kPollMs = 5;
 
 } // namespace
 
-void AnswerNextSaveDialog(std::optional<QString> fileName, SeenDialog* seen) {
-    WhenModal<QFileDialog>([fileName, seen](QFileDialog* dialog) {
+ModalAnswer::ModalAnswer(std::function<bool(QWidget*)> answer, int patienceMs)
+    : answer_(std::move(answer)), patienceMs_(patienceMs) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(kPollMs);
+}
+
+void ModalAnswer::Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+        modalUp_.invalidate();
+        return;
+    }
+    if (!answered_ && answer_(modal)) {
+        answered_ = true;
+        modalUp_.invalidate();
+        return;
+    }
+    if (!modalUp_.isValid())
+        modalUp_.start();
+    else if (modalUp_.elapsed() > patienceMs_) {
+        failure_ =
+            QStringLiteral("a modal %1 titled \"%2\" stayed up unanswered; closed it")
+                .arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle());
+        modal->close();
+        modalUp_.invalidate();
+    }
+}
+
+ModalAnswer AnswerNextSaveDialog(std::optional<QString> fileName, SeenDialog* seen) {
+    return ModalAnswer([fileName, seen](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr)
+            return false;
         auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (nameEdit == nullptr)
+            return false; // not Qt's own dialog: nothing to type into
         if (seen != nullptr) {
             seen->shown = true;
             seen->title = dialog->windowTitle();
-            seen->proposedName = nameEdit != nullptr ? nameEdit->text() : QString();
+            seen->proposedName = nameEdit->text();
             seen->directory = dialog->directory().absolutePath();
             seen->nameFilters = dialog->nameFilters();
             seen->defaultSuffix = dialog->defaultSuffix();
             seen->confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         }
-        if (!fileName || nameEdit == nullptr) {
+        if (!fileName) {
             QTest::keyClick(dialog, Qt::Key_Escape);
-            return;
+            return true;
         }
         nameEdit->setFocus();
         nameEdit->selectAll();
         nameEdit->insert(*fileName);
         QTest::keyClick(nameEdit, Qt::Key_Return);
+        return true;
     });
 }
 
-void AnswerNextMessageBox(SeenBox* seen) {
-    WhenModal<QMessageBox>([seen](QMessageBox* box) {
+ModalAnswer AnswerNextMessageBox(SeenBox* seen) {
+    return ModalAnswer([seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr || box->button(QMessageBox::Ok) == nullptr)
+            return false;
         seen->shown = true;
         seen->caption = box->windowTitle();
         seen->text = box->text();
@@ -63,6 +82,7 @@ void AnswerNextMessageBox(SeenBox* seen) {
         for (QAbstractButton* button : box->buttons())
             seen->buttons << button->text();
         box->button(QMessageBox::Ok)->click();
+        return true;
     });
 }
 

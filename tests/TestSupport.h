@@ -4,23 +4,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 
 namespace orvane::test {
 
-QByteArray ReadFileBytes(const QString& path);
-void WriteFileBytes(const QString& path, const QByteArray& bytes);
+// A file's bytes, or nothing (with a warning naming the file) when it cannot be read.
+std::optional<QByteArray> ReadFileBytes(const QString& path);
+
+// Writes a file; false (with a warning naming the file) when it cannot be written.
+[[nodiscard]] bool WriteFileBytes(const QString& path, const QByteArray& bytes);
 
 // The file kept under tests/reference with that name.
-QByteArray ReferenceFile(const QString& name);
+std::optional<QByteArray> ReferenceFile(const QString& name);
 
 struct ProcessResult {
-    int exitCode = -1;
+    int exitCode = -1; // -1 when the program could not start, crashed or did not finish
     QByteArray out;
     QByteArray err;
 };
 
-// Runs a program to its end and collects what it printed.
+// Runs a program to its end (killed after two minutes) and collects what it printed.
 ProcessResult RunProcess(const QString& program, const QStringList& arguments);
 
 // Runs the PHP interpreter's reader over config files: for each file it prints one line per
@@ -31,3 +35,13 @@ ProcessResult ReadConfigsWithPhp(const QStringList& files);
 QByteArray Hex(const std::string& bytes);
 
 } // namespace orvane::test
+
+// Compares the bytes of the file at `path` with `expected`; a file that cannot be read fails the
+// test case like any other comparison.
+#define ORVANE_COMPARE_FILE(path, expected)                                                        \
+    do {                                                                                           \
+        const std::optional<QByteArray> orvaneFileBytes = ::orvane::test::ReadFileBytes(path);     \
+        QVERIFY2(orvaneFileBytes.has_value(),                                                      \
+                 qPrintable(QStringLiteral("cannot read ") + (path)));                             \
+        QCOMPARE(*orvaneFileBytes, expected);                                                      \
+    } while (false)

@@ -7,11 +7,37 @@
 
 using namespace orvane;
 
+namespace {
+
+// Every field with its caption, PHP variable and start-up text, as the file's users know them.
+struct FieldFacts {
+    Field field;
+    const char* caption;
+    const char* variable;
+    const char* startupText;
+};
+constexpr FieldFacts kFacts[] = {
+    {Field::Host, "Database Host", "$dbhost", "localhost"},
+    {Field::Name, "Database Name", "$dbname", "orvanedb"},
+    {Field::User, "Database Username", "$dbusername", "root"},
+    {Field::Password, "Database Password", "$dbpassword", ""},
+    {Field::AdminUser, "Admin Username", "$adminusername", "admin"},
+    {Field::AdminPassword, "Admin Password", "$adminpassword", ""},
+    {Field::AddMemberPassword, "Add Member Page Password", "$addmemberpwrd", ""},
+    {Field::TablePrefix, "Table Prefix", "$tblprefix", "ov_"},
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(orvane::Field)
+
 class TestConfigText : public QObject {
     Q_OBJECT
 
 private slots:
     void startupValuesGiveTheReferenceFile();
+    void startupValues();
+    void creditLines();
     void fileShape_data();
     void fileShape();
     void escaping_data();
@@ -19,14 +45,38 @@ private slots:
     void valuesLandInTheirAssignments();
     void rebuildingReplacesTheLines();
     void encodingKeepsEveryCharacter();
+    void encodingRefusesWhatItCannotStore_data();
     void encodingRefusesWhatItCannotStore();
 };
 
 void TestConfigText::startupValuesGiveTheReferenceFile() {
     TextBuffer buffer;
     BuildConfigText(ConfigValues::StartupValues(), buffer);
-    QCOMPARE(QByteArray::fromStdString(buffer.Serialized()),
-             test::ReferenceFile("startup-config.php"));
+    const std::optional<QByteArray> reference = test::ReferenceFile("startup-config.php");
+    QVERIFY(reference.has_value());
+    QCOMPARE(QByteArray::fromStdString(buffer.Serialized()), *reference);
+}
+
+void TestConfigText::startupValues() {
+    const ConfigValues values = ConfigValues::StartupValues();
+    for (const FieldFacts& facts : kFacts)
+        QCOMPARE(values[facts.field], std::string(facts.startupText));
+}
+
+// Lines 3 to 5: "// |", five spaces, the credit, spaces up to 38 characters, "|".
+void TestConfigText::creditLines() {
+    TextBuffer buffer;
+    BuildConfigText(ConfigValues::StartupValues(), buffer);
+    const std::array<std::string, 3> credits{"Orvane (c) 2005-2026 Orvane Team",
+                                             "https://www.orvane.example",
+                                             "Written by the Orvane developers"};
+    for (std::size_t i = 0; i < credits.size(); ++i) {
+        QVERIFY(credits[i].size() <= 33);
+        std::string field = "     " + credits[i];
+        field.resize(38, ' ');
+        QCOMPARE(buffer.Lines().at(2 + i), "// |" + field + "|");
+        QCOMPARE(buffer.Lines().at(2 + i).size(), std::size_t(43));
+    }
 }
 
 void TestConfigText::fileShape_data() {
@@ -41,7 +91,7 @@ void TestConfigText::fileShape_data() {
 void TestConfigText::fileShape() {
     QFETCH(QByteArray, value);
     ConfigValues values;
-    values.values.fill(value.toStdString());
+    values.Fill(value.toStdString());
     TextBuffer buffer;
     BuildConfigText(values, buffer);
     const std::string text = buffer.Serialized();
@@ -91,8 +141,9 @@ void TestConfigText::escaping() {
 // Each value goes between the quotes of its own assignment, escaped, with the layout around it.
 void TestConfigText::valuesLandInTheirAssignments() {
     ConfigValues values;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        values.values[i] = " v" + std::to_string(i) + "$ ";
+    int n = 0;
+    for (const FieldFacts& facts : kFacts)
+        values[facts.field] = " v" + std::to_string(n++) + "$ ";
     TextBuffer buffer;
     BuildConfigText(values, buffer);
     const auto& lines = buffer.Lines();
@@ -121,7 +172,7 @@ void TestConfigText::rebuildingReplacesTheLines() {
     QCOMPARE(buffer.Serialized(), first);
 
     ConfigValues changed = ConfigValues::StartupValues();
-    changed.values[0] = "db.example";
+    changed[Field::Host] = "db.example";
     BuildConfigText(changed, buffer);
     QCOMPARE(buffer.Lines().size(), std::size_t(50));
     QCOMPARE(buffer.Lines()[37],
@@ -132,23 +183,35 @@ void TestConfigText::encodingKeepsEveryCharacter() {
     const QString typed = QString::fromUtf8("  Pässwörd €\\\"$ 日本 😀 ");
     QCOMPARE(QByteArray::fromStdString(EncodeValue(typed, "Admin Password")), typed.toUtf8());
 
-    std::array<QString, kFieldCount> texts;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        texts[i] = QString::fromLatin1(kFields[i].startupText);
-    QCOMPARE(EncodeConfigValues(texts).values, ConfigValues::StartupValues().values);
+    FieldMap<QString> texts;
+    for (const FieldFacts& facts : kFacts)
+        texts[facts.field] = QString::fromUtf8(facts.variable) + QString::fromUtf8(" ü€");
+    const ConfigValues values = EncodeConfigValues(texts);
+    for (const FieldFacts& facts : kFacts)
+        QCOMPARE(values[facts.field], std::string(facts.variable) + " \xC3\xBC\xE2\x82\xAC");
+}
+
+// The message names the field by its caption.
+void TestConfigText::encodingRefusesWhatItCannotStore_data() {
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("caption");
+    for (const FieldFacts& facts : kFacts)
+        QTest::newRow(facts.caption) << facts.field << QString::fromLatin1(facts.caption);
 }
 
 void TestConfigText::encodingRefusesWhatItCannotStore() {
-    std::array<QString, kFieldCount> texts;
-    texts[6] = QStringLiteral("ok") + QChar(0xD800) + QStringLiteral("ok"); // a lone surrogate
+    QFETCH(Field, field);
+    QFETCH(QString, caption);
+    FieldMap<QString> texts;
+    texts[field] = QStringLiteral("ok") + QChar(0xD800) + QStringLiteral("ok"); // a lone surrogate
     try {
         EncodeConfigValues(texts);
         QFAIL("a character that cannot be stored was accepted");
     } catch (const EncodingError& error) {
         QCOMPARE(QString::fromUtf8(error.what()),
-                 QStringLiteral("The value of \"Add Member Page Password\" holds a character that "
-                                "this system's text encoding cannot store, so the file was not "
-                                "saved"));
+                 QStringLiteral("The value of \"%1\" holds a character that this system's text "
+                                "encoding cannot store, so the file was not saved")
+                     .arg(caption));
     }
 }
 

@@ -11,6 +11,15 @@
 
 using namespace orvane;
 
+namespace {
+
+// The variables in the order in which read-config.php prints them.
+constexpr const char* kVariables[] = {"$dbhost",        "$dbname",        "$dbusername",
+                                      "$dbpassword",    "$adminusername", "$adminpassword",
+                                      "$addmemberpwrd", "$tblprefix"};
+
+} // namespace
+
 class TestPhpRoundTrip : public QObject {
     Q_OBJECT
 
@@ -35,8 +44,8 @@ void TestPhpRoundTrip::CheckWithPhp(const std::vector<ConfigValues>& sets) {
         const QString path = dir_.filePath(QStringLiteral("config-%1.php").arg(n));
         WriteConfigFile(path, buffer.Serialized());
         files << path;
-        for (const auto& value : sets[n].values)
-            expected += test::Hex(value) + '\n';
+        for (Field field : kAllFields)
+            expected += test::Hex(sets[n][field]) + '\n';
     }
     const auto php = test::ReadConfigsWithPhp(files);
     QCOMPARE(php.err, QByteArray());
@@ -48,7 +57,7 @@ void TestPhpRoundTrip::CheckWithPhp(const std::vector<ConfigValues>& sets) {
         if (got[i] != want[i])
             QFAIL(qPrintable(QStringLiteral("file %1, variable %2: PHP read %3 for %4")
                                  .arg(i / qsizetype(kFieldCount))
-                                 .arg(kFields[std::size_t(i) % kFieldCount].phpVariable)
+                                 .arg(QLatin1String(kVariables[i % qsizetype(kFieldCount)]))
                                  .arg(QString::fromLatin1(got[i].left(80)))
                                  .arg(QString::fromLatin1(want[i].left(80)))));
     }
@@ -81,9 +90,9 @@ void TestPhpRoundTrip::hostileValues() {
     QFETCH(QByteArray, value);
     // Each value in every field, and the start-up values around it in a second file.
     ConfigValues everywhere;
-    everywhere.values.fill(value.toStdString());
+    everywhere.Fill(value.toStdString());
     ConfigValues one = ConfigValues::StartupValues();
-    one.values[3] = value.toStdString();
+    one[Field::Password] = value.toStdString();
     CheckWithPhp({everywhere, one});
 }
 
@@ -94,7 +103,8 @@ void TestPhpRoundTrip::seededRandomValues() {
     std::uniform_int_distribution<int> length(0, 48), byte(0, 255), pick(0, 3);
     std::vector<ConfigValues> sets(500);
     for (auto& set : sets) {
-        for (auto& value : set.values) {
+        for (Field field : kAllFields) {
+            std::string& value = set[field];
             const int n = length(random);
             for (int i = 0; i < n; ++i) {
                 char c = pick(random) == 0 ? special[std::size_t(byte(random)) % special.size()]

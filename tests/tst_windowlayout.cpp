@@ -1,20 +1,17 @@
 // The window's definition: geometry, fonts, colours and pixels as drawn. Run at scale 1 and 2.
-#include "ConfigText.h"
+#include "DecoratedPanel.h"
 #include "FlatButton.h"
 #include "FlatEdit.h"
-#include "GradientSeparator.h"
 #include "ModalAnswers.h"
-#include "ShadowLabel.h"
 #include "TestSupport.h"
 #include "Unit1.h"
+#include "WindowFacts.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QtTest>
 
 using namespace orvane;
@@ -27,8 +24,11 @@ bool Near(const QColor& a, const QColor& b, int tolerance) {
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-// The top of each field row, in the order of kFields.
-constexpr int kRowTops[] = {40, 72, 104, 136, 192, 224, 280, 336};
+// The scale that the run was started with (CTest runs this program at 1 and at 2).
+qreal ExpectedScale() {
+    const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+    return scale.isEmpty() ? 1.0 : scale.toDouble();
+}
 
 } // namespace
 
@@ -42,17 +42,23 @@ private slots:
     void windowFrameAndFont();
     void controlGeometry_data();
     void controlGeometry();
-    void separatorsAndHeadings();
+    void headingsAndCaptions();
+    void separatorsAndGrooves();
     void instructionText();
     void paintedColours();
+    void focusColours_data();
     void focusColours();
     void buttonFrames();
-    void maskedFieldShowsNoTypedCharacter();
+    void maskedFields_data();
+    void maskedFields();
     void creditLabel();
+    void devicePixels();
+    void lookIsUnchanged();
 
 private:
     QColor PixelAt(QWidget* widget, QPoint point);
     QImage Grab() { return form_->grab().toImage(); }
+    QWidget* Panel1() const { return form_->findChild<QWidget*>("Panel1"); }
 
     std::unique_ptr<TForm1> form_;
 };
@@ -75,6 +81,8 @@ QColor TestWindowLayout::PixelAt(QWidget* widget, QPoint point) {
 }
 
 void TestWindowLayout::windowFrameAndFont() {
+    if (ExpectedScale() != 1.0)
+        QSKIP("logical sizes do not change with the scale; devicePixels checks the scaled ones");
     QCOMPARE(form_->size(), QSize(629, 392));
     QCOMPARE(form_->minimumSize(), QSize(629, 392));
     QCOMPARE(form_->maximumSize(), QSize(629, 392));
@@ -94,20 +102,20 @@ void TestWindowLayout::controlGeometry_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::newRow("Panel1") << "Panel1" << QRect(8, 8, 345, 377);
-    QTest::newRow("RzBorder1") << "RzBorder1" << QRect(8, 8, 329, 361);
     QTest::newRow("Panel2") << "Panel2" << QRect(360, 8, 265, 329);
-    QTest::newRow("RzBorder2") << "RzBorder2" << QRect(8, 8, 249, 313);
     QTest::newRow("Memo2") << "Memo2" << QRect(16, 16, 233, 281);
     QTest::newRow("Empty") << "RzButton3" << QRect(360, 352, 45, 25);
     QTest::newRow("Save") << "RzButton1" << QRect(416, 352, 177, 25);
     QTest::newRow("Save Again") << "RzButton2" << QRect(416, 352, 177, 25);
     QTest::newRow("X") << "exit" << QRect(600, 352, 25, 25);
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        QTest::newRow(kFields[i].editName)
-            << kFields[i].editName << QRect(200, kRowTops[i], 121, 21);
+    for (const FieldFacts& facts : kFieldFacts)
+        QTest::newRow(facts.objectName) << facts.objectName << QRect(200, facts.rowTop, 121, 21);
 }
 
 void TestWindowLayout::controlGeometry() {
+    if (ExpectedScale() != 1.0)
+        QSKIP(
+            "logical geometry does not change with the scale; devicePixels checks the scaled one");
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     auto* widget = form_->findChild<QWidget*>(name);
@@ -115,23 +123,10 @@ void TestWindowLayout::controlGeometry() {
     QCOMPARE(widget->geometry(), geometry);
 }
 
-void TestWindowLayout::separatorsAndHeadings() {
-    auto* panel = form_->findChild<QWidget*>("Panel1");
-    QSet<QString> separators;
-    for (auto* separator : panel->findChildren<GradientSeparator*>()) {
-        const QRect r = separator->geometry();
-        separators
-            << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    }
-    QSet<QString> expected;
-    for (int band : {16, 168, 256, 312})
-        expected << QStringLiteral("16,%1 313x17").arg(band);
-    for (int top : kRowTops)
-        expected << QStringLiteral("328,%1 1x25").arg(top)
-                 << QStringLiteral("16,%1 313x1").arg(top + 24);
-    QCOMPARE(separators, expected);
-
-    // Headings (bold italic) and captions (italic), each at its place.
+// Headings (bold italic, white) and captions (italic, grey), each at its place, each drawn.
+void TestWindowLayout::headingsAndCaptions() {
+    auto* panel = form_->findChild<DecoratedPanel*>("Panel1");
+    QVERIFY(panel != nullptr);
     auto Entry = [](const QString& text, const QRect& r, bool bold) {
         return QStringLiteral("%1 @%2,%3 %4x%5 %6")
             .arg(text)
@@ -141,39 +136,102 @@ void TestWindowLayout::separatorsAndHeadings() {
             .arg(r.height())
             .arg(bold ? "bold" : "regular");
     };
-    QSet<QString> labels;
-    for (auto* label : panel->findChildren<ShadowLabel*>()) {
-        QVERIFY(label->font().italic());
-        QCOMPARE(label->font().pixelSize(), 11);
-        labels << Entry(label->text(), label->geometry(), label->font().bold());
+    QStringList texts;
+    for (const ShadowText* text : panel->ShadowTexts()) {
+        QVERIFY(text->Font().italic());
+        QCOMPARE(text->Font().pixelSize(), 11);
+        QCOMPARE(QFontInfo(text->Font()).family(), QStringLiteral("Tahoma"));
+        texts << Entry(text->Text(), text->Rect(), text->Font().bold());
     }
-    QSet<QString> expectedLabels{
+    QStringList expected{
         Entry("MySQL Information", QRect(18, 17, 119, 16), true),
         Entry("Admin Login Information", QRect(18, 169, 143, 16), true),
         Entry("Add Member Page Login Information", QRect(18, 257, 215, 16), true),
         Entry("Table Prefix", QRect(18, 313, 119, 16), true),
     };
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        expectedLabels << Entry(QLatin1String(kFields[i].caption),
-                                QRect(16, kRowTops[i] + 4, 177, 13), false);
-    QCOMPARE(labels, expectedLabels);
+    for (const FieldFacts& facts : kFieldFacts)
+        expected << Entry(QLatin1String(facts.caption), QRect(16, facts.rowTop + 4, 177, 13),
+                          false);
+    QCOMPARE(texts, expected);
+
+    // Each caption's rectangle holds text in #999999 (its darkest pixels) over its shadow in
+    // #EBEBEB.
+    const QImage image = Grab();
+    const qreal dpr = image.devicePixelRatio();
+    for (const FieldFacts& facts : kFieldFacts) {
+        const QRect caption(panel->mapTo(form_.get(), QPoint(16, facts.rowTop + 4)),
+                            QSize(177, 13));
+        int darkest = 255, shadow = 0;
+        for (int y = int(caption.top() * dpr); y <= int(caption.bottom() * dpr); ++y) {
+            for (int x = int(caption.left() * dpr); x <= int(caption.right() * dpr); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                darkest = std::min(darkest, c.red());
+                shadow += Near(c, QColor(0xEB, 0xEB, 0xEB), 2);
+            }
+        }
+        QVERIFY2(std::abs(darkest - 0x99) <= 4, facts.caption); // edges of italic strokes
+        QVERIFY2(shadow >= 3, facts.caption);
+    }
+}
+
+// Gradient bands and lines: button face at their ends, highlight in their middle. Grooved
+// frames: a dark line just inside each edge.
+void TestWindowLayout::separatorsAndGrooves() {
+    QWidget* panel = Panel1();
+    const QColor face = form_->palette().color(QPalette::Button);
+    const QColor highlight = form_->palette().color(QPalette::Highlight);
+    auto Check = [&](QPoint point, const QColor& expected, int tolerance) {
+        const QColor seen = PixelAt(panel, point);
+        return Near(seen, expected, tolerance) ? QString()
+                                               : QStringLiteral("%1,%2 is %3, not %4; ")
+                                                     .arg(point.x())
+                                                     .arg(point.y())
+                                                     .arg(seen.name(), expected.name());
+    };
+    QString wrong;
+    for (int band : {16, 168, 256, 312}) { // checked on its top row, above its heading
+        wrong += Check({16, band}, face, 6);
+        wrong += Check({16 + 156, band}, highlight, 6);
+        wrong += Check({16 + 312, band}, face, 6);
+        wrong += Check({16 + 313, band}, Qt::white, 0);
+        wrong += Check({16 + 156, band - 1}, Qt::white, 0);
+        wrong += Check({16 + 156, band + 17}, Qt::white, 0);
+    }
+    for (const FieldFacts& facts : kFieldFacts) {
+        const int top = facts.rowTop;
+        wrong += Check({328, top}, face, 12);
+        wrong += Check({328, top + 12}, highlight, 12);
+        wrong += Check({329, top + 12}, Qt::white, 0);
+        wrong += Check({16 + 156, top + 24}, highlight, 6);
+        wrong += Check({16, top + 24}, face, 6);
+        wrong += Check({16 + 156, top + 25}, Qt::white, 0);
+        wrong += Check({16 + 156, top + 23}, Qt::white, 0);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+    // The grooves of both panels: 8, 8, 329 x 361 and 8, 8, 249 x 313.
+    const QColor dark = form_->palette().color(QPalette::Dark);
+    QWidget* panel2 = form_->findChild<QWidget*>("Panel2");
+    const struct {
+        QWidget* panel;
+        QRect groove;
+    } grooves[] = {{panel, QRect(8, 8, 329, 361)}, {panel2, QRect(8, 8, 249, 313)}};
+    for (const auto& [owner, groove] : grooves) {
+        const int midX = groove.center().x(), midY = groove.center().y();
+        for (QPoint edge : {QPoint(groove.left(), midY), QPoint(groove.right() - 1, midY),
+                            QPoint(midX, groove.top()), QPoint(midX, groove.bottom() - 1)})
+            QCOMPARE(PixelAt(owner, edge).rgb(), dark.rgb());
+        for (QPoint outside : {QPoint(groove.left() - 1, midY), QPoint(groove.right() + 1, midY),
+                               QPoint(midX, groove.top() - 1), QPoint(midX, groove.bottom() + 1)})
+            QCOMPARE(PixelAt(owner, outside).rgb(), QColor(Qt::white).rgb());
+    }
 }
 
 void TestWindowLayout::instructionText() {
     QPlainTextEdit* memo = form_->Memo2;
-    const QStringList lines = memo->toPlainText().split('\n');
-    QCOMPARE(lines.size(), 19);
-    QCOMPARE(lines[0], QStringLiteral("Fill into the spaces all needed information to "));
-    QCOMPARE(lines[7], QStringLiteral("\"./includes/config.php\""));
-    QCOMPARE(lines[7].size(), 23);
-    QCOMPARE(lines[18], QStringLiteral("the steps."));
-    for (int withSpace : {1, 2, 5, 6, 10, 12, 13, 16, 17, 18})
-        QVERIFY2(lines[withSpace - 1].endsWith(' ') && !lines[withSpace - 1].endsWith("  "),
-                 qPrintable(lines[withSpace - 1]));
-    for (int without : {3, 7, 8, 11, 14, 19})
-        QVERIFY(!lines[without - 1].endsWith(' '));
-    for (int empty : {4, 9, 15})
-        QVERIFY(lines[empty - 1].isEmpty());
+    const std::optional<QByteArray> reference = test::ReferenceFile("instructions.txt");
+    QVERIFY(reference.has_value());
+    QCOMPARE(memo->toPlainText() + '\n', QString::fromLatin1(*reference));
 
     QVERIFY(memo->isReadOnly());
     QCOMPARE(memo->frameShape(), QFrame::NoFrame);
@@ -181,42 +239,29 @@ void TestWindowLayout::instructionText() {
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(memo->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QCOMPARE(memo->font(), form_->font());
     // Wrapped at its width, the whole text is visible without scrolling.
     QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
 
     // Typing into it changes nothing.
+    const QString before = memo->toPlainText();
     memo->setFocus();
     QTest::keyClicks(memo, "typed");
-    QCOMPARE(memo->toPlainText().split('\n'), lines);
+    QCOMPARE(memo->toPlainText(), before);
 }
 
 void TestWindowLayout::paintedColours() {
     QCOMPARE(PixelAt(form_.get(), {3, 200}), QColor(0xC0, 0xC0, 0xC0));
-    auto* panel1 = form_->findChild<QWidget*>("Panel1");
-    auto* panel2 = form_->findChild<QWidget*>("Panel2");
-    QCOMPARE(PixelAt(panel1, {12, 100}), QColor(Qt::white));
-    QCOMPARE(PixelAt(panel2, {150, 318}), QColor(Qt::white));
+    QCOMPARE(PixelAt(Panel1(), {12, 100}), QColor(Qt::white));
+    QCOMPARE(PixelAt(form_->findChild<QWidget*>("Panel2"), {150, 318}), QColor(Qt::white));
     QCOMPARE(PixelAt(form_->RzButton3, {4, 20}), QColor(0xF4, 0xF4, 0xF0));
     QCOMPARE(PixelAt(form_->edHost, {118, 10}), QColor(Qt::white));
     QCOMPARE(PixelAt(form_->edHost, {0, 10}), form_->palette().color(QPalette::Link));
 
-    // The first heading band: button face at its ends, highlight in its middle.
-    const QColor face = form_->palette().color(QPalette::Button);
-    const QColor highlight = form_->palette().color(QPalette::Highlight);
-    const QColor left = PixelAt(panel1, {16, 31});
-    const QColor middle = PixelAt(panel1, {16 + 156, 31});
-    const QColor right = PixelAt(panel1, {16 + 312, 31});
-    QVERIFY2(Near(left, face, 4), qPrintable(left.name()));
-    QVERIFY2(Near(middle, highlight, 4), qPrintable(middle.name()));
-    QVERIFY2(Near(right, face, 4), qPrintable(right.name()));
-    // A vertical separator shades from top to bottom.
-    QVERIFY(Near(PixelAt(panel1, {328, 40}), face, 12));
-    QVERIFY(Near(PixelAt(panel1, {328, 52}), highlight, 12));
-
     // A heading: white text over its shadow in the button-shadow colour.
     const QImage image = Grab();
     const qreal dpr = image.devicePixelRatio();
-    const QRect heading = QRect(panel1->mapTo(form_.get(), QPoint(18, 17)), QSize(119, 16));
+    const QRect heading = QRect(Panel1()->mapTo(form_.get(), QPoint(18, 17)), QSize(119, 16));
     int whites = 0, shadows = 0;
     const QColor shadow = form_->palette().color(QPalette::Dark);
     for (int y = int(heading.top() * dpr); y < int(heading.bottom() * dpr); ++y) {
@@ -230,19 +275,27 @@ void TestWindowLayout::paintedColours() {
              qPrintable(QStringLiteral("%1 %2").arg(whites).arg(shadows)));
 }
 
-void TestWindowLayout::focusColours() {
-    // From start-up: Save, X, Empty, host, name, user name, password.
-    QCOMPARE(QApplication::focusWidget(), form_->RzButton1);
-    for (int i = 0; i < 6; ++i)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form_->edPass);
-    QCOMPARE(PixelAt(form_->edPass, {110, 10}), QColor(0xFF, 0xE8, 0xE9));
-    QCOMPARE(PixelAt(form_->edHost, {110, 10}), QColor(Qt::white));
+void TestWindowLayout::focusColours_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kFieldFacts)); ++i)
+        QTest::newRow(kFieldFacts[i].objectName) << i;
+}
 
-    QTest::keyClick(form_->edPass, Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), form_->edUser);
-    QCOMPARE(PixelAt(form_->edUser, {110, 10}), QColor(0xF7, 0xF7, 0xF7));
-    QCOMPARE(PixelAt(form_->edPass, {110, 10}), QColor(Qt::white));
+// Tab into each field: its background turns to its focus colour; every other field is white.
+void TestWindowLayout::focusColours() {
+    QFETCH(int, index);
+    // From start-up: Save, X, Empty, then the fields in order.
+    QCOMPARE(QApplication::focusWidget(), form_->RzButton1);
+    for (int i = 0; i < 3 + index; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(),
+             QLatin1String(kFieldFacts[index].objectName));
+    for (int i = 0; i < int(std::size(kFieldFacts)); ++i) {
+        auto* field = form_->findChild<QWidget*>(kFieldFacts[i].objectName);
+        const QColor expected =
+            i == index ? QColor::fromRgb(kFieldFacts[i].focusColour) : QColor(Qt::white);
+        QCOMPARE(PixelAt(field, {118, 10}), expected);
+    }
 }
 
 // The focused button shows a frame in a tint of the highlight colour; the one under the mouse
@@ -262,36 +315,108 @@ void TestWindowLayout::buttonFrames() {
     QCOMPARE(PixelAt(form_->RzButton3, frame), face);
 }
 
-void TestWindowLayout::maskedFieldShowsNoTypedCharacter() {
-    form_->edApass->setFocus();
-    QTest::keyClicks(form_->edApass, "WWWWWW");
-    form_->edAddpass->setFocus();
-    QTest::keyClicks(form_->edAddpass, "iiiiii");
-    form_->edUser->setFocus();
-    QCOMPARE(form_->edApass->displayText(), QString(6, form_->edApass->displayText().at(0)));
-    QVERIFY(form_->edApass->displayText().at(0) != 'W');
-    QCOMPARE(form_->edApass->grab().toImage(), form_->edAddpass->grab().toImage());
+void TestWindowLayout::maskedFields_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kFieldFacts)); ++i)
+        QTest::newRow(kFieldFacts[i].objectName) << i;
+}
+
+// A password field shows the same marks whatever was typed; any other field shows the text.
+// The file receives the typed text either way.
+void TestWindowLayout::maskedFields() {
+    QFETCH(int, index);
+    const FieldFacts& facts = kFieldFacts[index];
+    auto* field = form_->findChild<FlatEdit*>(facts.objectName);
+    QVERIFY(field != nullptr);
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, "WWWWWW");
+    const QImage wide = field->grab().toImage();
+    const QString shownWide = field->displayText();
+    field->clear();
+    QTest::keyClicks(field, "iiiiii");
+    const QImage narrow = field->grab().toImage();
+    if (facts.masked) {
+        QCOMPARE(shownWide.size(), 6);
+        QVERIFY(!shownWide.contains('W'));
+        QCOMPARE(field->displayText(), shownWide);
+        QVERIFY(wide == narrow);
+    } else {
+        QCOMPARE(shownWide, QStringLiteral("WWWWWW"));
+        QCOMPARE(field->displayText(), QStringLiteral("iiiiii"));
+        QVERIFY(wide != narrow);
+    }
 
     QTemporaryDir dir;
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    test::AnswerNextSaveDialog(dir.filePath("config.php"));
+    const test::ModalAnswer save = test::AnswerNextSaveDialog(dir.filePath("config.php"));
     form_->RzButton1->click();
-    const QByteArray file = test::ReadFileBytes(dir.filePath("config.php"));
-    QVERIFY(file.contains("$adminpassword = \"WWWWWW\";"));
-    QVERIFY(file.contains("$addmemberpwrd = \"iiiiii\";"));
+    ORVANE_VERIFY_ANSWERED(save);
+    const std::optional<QByteArray> file = test::ReadFileBytes(dir.filePath("config.php"));
+    QVERIFY(file.has_value());
+    QCOMPARE(file->count("\"iiiiii\";"), 1);
 }
 
 void TestWindowLayout::creditLabel() {
     auto* label = form_->findChild<QLabel*>("CreditLabel");
     QVERIFY(label != nullptr);
-    QCOMPARE(label->text(),
-             QString::fromLatin1(kProductCredit.data(), qsizetype(kProductCredit.size())));
+    QCOMPARE(label->text(), QStringLiteral("Orvane (c) 2005-2026 Orvane Team"));
     QCOMPARE(label->pos(), QPoint(440, 376));
     QVERIFY(label->font().italic());
     QCOMPARE(label->font().pixelSize(), 9);
+    QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("Tahoma"));
     QCOMPARE(label->palette().color(QPalette::WindowText),
              form_->palette().color(QPalette::ToolTipBase));
     QVERIFY(label->width() <= 629 - 440 && label->height() <= 392 - 376);
+}
+
+// The window is drawn at the display's density: the host field's flat frame (the field spans
+// 208, 48, 121 x 21 in the window) lies on the device pixels of that rectangle at the scale.
+void TestWindowLayout::devicePixels() {
+    const QImage image = Grab();
+    const qreal scale = ExpectedScale();
+    QCOMPARE(image.devicePixelRatio(), scale);
+    QCOMPARE(image.size(), QSize(qRound(629 * scale), qRound(392 * scale)));
+    const QRgb frame = form_->palette().color(QPalette::Link).rgb();
+    const QRgb white = QColor(Qt::white).rgb();
+    const QRect device(QPoint(qRound(208 * scale), qRound(48 * scale)),
+                       QPoint(qRound((208 + 121) * scale) - 1, qRound((48 + 21) * scale) - 1));
+    const QPoint middle = device.center();
+    // The left and top lines start exactly at the rectangle's first device pixels.
+    QCOMPARE(image.pixel(device.left(), middle.y()), frame);
+    QCOMPARE(image.pixel(device.left() - 1, middle.y()), white);
+    QCOMPARE(image.pixel(middle.x(), device.top()), frame);
+    QCOMPARE(image.pixel(middle.x(), device.top() - 1), white);
+    // The right and bottom lines end within the rectangle's last logical pixel.
+    const int last = qRound(scale);
+    QCOMPARE(image.pixel(device.right() + 1, middle.y()), white);
+    QCOMPARE(image.pixel(middle.x(), device.bottom() + 1), white);
+    bool right = false, bottom = false;
+    for (int i = 0; i <= last; ++i) {
+        right = right || image.pixel(device.right() - i, middle.y()) == frame;
+        bottom = bottom || image.pixel(middle.x(), device.bottom() - i) == frame;
+    }
+    QVERIFY(right && bottom);
+}
+
+// Pixel for pixel the look that the window had when it was first laid out (kept as images), at
+// both scales. The text rendering is the system's: compared only on the Linux it was made on.
+void TestWindowLayout::lookIsUnchanged() {
+#ifndef Q_OS_LINUX
+    QSKIP("the reference images were rendered by Debian's FreeType");
+#endif
+    const qreal scale = ExpectedScale();
+    const QString name = QStringLiteral("window-light-scale%1.png").arg(scale);
+    const QImage reference(QStringLiteral(ORVANE_TEST_SOURCE_DIR "/reference/") + name);
+    QVERIFY2(!reference.isNull(), qPrintable(name));
+    const QImage image = Grab().convertToFormat(reference.format());
+    QCOMPARE(image.size(), reference.size());
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            differing += image.pixel(x, y) != reference.pixel(x, y);
+    }
+    QCOMPARE(differing, 0);
 }
 
 QTEST_MAIN(TestWindowLayout)

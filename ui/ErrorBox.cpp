@@ -4,15 +4,15 @@
 
 #include <QMessageBox>
 
-std::string WithFinalPeriod(std::string message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        message += '.';
+QString WithFinalPeriod(QString message) {
+    if (!message.isEmpty() && message.back() > u'.')
+        message += u'.';
     return message;
 }
 
-void ShowErrorBox(QWidget* parent, const std::string& message) {
+void ShowErrorBox(QWidget* parent, const QString& message) {
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
-                    QString::fromUtf8(WithFinalPeriod(message)), QMessageBox::Ok, parent);
+                    WithFinalPeriod(message), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

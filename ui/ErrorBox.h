@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
+#include <QString>
 
 class QWidget;
 
 // The message as the error box shows it: a period is added when the last character sorts above
 // the period, so that a sentence ends with exactly one.
-std::string WithFinalPeriod(std::string message);
+QString WithFinalPeriod(QString message);
 
 // The modal error box: the application title as caption, an error icon and one OK button.
-void ShowErrorBox(QWidget* parent, const std::string& message);
+void ShowErrorBox(QWidget* parent, const QString& message);

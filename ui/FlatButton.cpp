@@ -37,8 +37,7 @@ void FlatButton::paintEvent(QPaintEvent*) {
         painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
     }
 
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.setPen(QColor::fromRgb(isEnabled() ? kCaption : kDisabledCaption));
     painter.drawText(rect().translated(isDown() ? 1 : 0, isDown() ? 1 : 0), Qt::AlignCenter,
                      text());
 }

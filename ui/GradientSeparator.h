@@ -1,18 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include <Qt>
 
-// A band or line shaded along its length from the button-face colour at both ends to the
-// highlight colour in the middle; on a display without full colour, the highlight colour alone.
-class GradientSeparator : public QWidget {
-    Q_OBJECT
+class QPainter;
+class QPalette;
+class QRect;
 
-public:
-    GradientSeparator(Qt::Orientation orientation, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    Qt::Orientation orientation_;
-};
+// Fills `rect` with a band or line shaded along its length from the button-face colour at both
+// ends to the highlight colour in the middle; on a display of less than full colour (`depth`
+// bits per pixel), with the highlight colour alone.
+void PaintGradientSeparator(QPainter& painter, const QRect& rect, Qt::Orientation orientation,
+                            const QPalette& palette, int depth);

@@ -1,31 +1,56 @@
 // The window's commands.
 #include "Unit1.h"
 
+#include "AfterFirstFrame.h"
 #include "ConfigFileWriter.h"
 #include "ConfigText.h"
 #include "ErrorBox.h"
+#include "FieldRows.h"
 #include "FlatButton.h"
 #include "FlatEdit.h"
 #include "TextEncoding.h"
+#include "WindowFonts.h"
 
 #include <QAbstractItemView>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QCompleter>
-#include <QCoreApplication>
 #include <QFileDialog>
+#include <QIcon>
 
 using namespace orvane;
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-    CreateControls();
-    ConnectHandlers();
-    FormCreate();
+namespace {
+
+// A screen reader announces the tool's window as a frame, not as a plain pane.
+QAccessibleInterface* AccessibleWindow(const QString& className, QObject* object) {
+    if (className == QLatin1String("TForm1") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
 }
 
-std::array<FlatEdit*, kFieldCount> TForm1::Fields() const {
-    std::array<FlatEdit*, kFieldCount> fields{};
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        fields[i] = this->*kFieldMembers[i];
-    return fields;
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    static const bool accessibleWindow = (QAccessible::installFactory(AccessibleWindow), true);
+    Q_UNUSED(accessibleWindow);
+
+    // Each widget first lays out its text in the application font before it takes the window's;
+    // with the window's face as that font meanwhile, no other face is loaded for nothing.
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(TahomaFont(kWindowFontPixels));
+    CreateControls();
+    QApplication::setFont(applicationFont);
+
+    ConnectHandlers();
+    FormCreate();
+    // Loading an image starts Qt's image machinery; the window's contents come first.
+    AfterFirstFrame(
+        this, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane-config.png"))); });
+}
+
+FlatEdit* TForm1::Edit(Field field) const {
+    return this->*Row(field).member;
 }
 
 void TForm1::ConnectHandlers() {
@@ -43,10 +68,12 @@ void TForm1::ConnectHandlers() {
 void TForm1::RunCommand(void (TForm1::*handler)()) {
     try {
         (this->*handler)();
+    } catch (const SaveError& error) {
+        ShowErrorBox(this, error.message());
     } catch (const std::exception& error) {
-        ShowErrorBox(this, error.what());
+        ShowErrorBox(this, QString::fromUtf8(error.what())); // our own messages are UTF-8
     } catch (...) {
-        ShowErrorBox(this, "An unexpected error occurred");
+        ShowErrorBox(this, QStringLiteral("An unexpected error occurred"));
     }
 }
 
@@ -58,10 +85,9 @@ void TForm1::FormCreate() {
 }
 
 ConfigValues TForm1::ReadConfigValues() const {
-    std::array<QString, kFieldCount> texts;
-    const auto fields = Fields();
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        texts[i] = fields[i]->text();
+    FieldMap<QString> texts;
+    for (Field field : kAllFields)
+        texts[field] = Edit(field)->text();
     return EncodeConfigValues(texts);
 }
 
@@ -115,10 +141,10 @@ void TForm1::RzButton2Click() {
 }
 
 void TForm1::RzButton3Click() {
-    for (FlatEdit* field : Fields())
-        field->clear();
+    for (Field field : kAllFields)
+        Edit(field)->clear();
 }
 
 void TForm1::exitClick() {
-    QCoreApplication::quit();
+    QApplication::quit();
 }

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <array>
-
 class FlatButton;
 class FlatEdit;
 class QFileDialog;
@@ -17,6 +15,8 @@ class QPlainTextEdit;
 // The tool's only window: eight entry fields, the instructions, and the Save / Save Again,
 // Empty and X buttons. Save and Save Again share one place; only one of them is ever live.
 class TForm1 : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
@@ -37,8 +37,8 @@ public:
     // The text of the file that the last save command built; never shown.
     orvane::TextBuffer Editor;
 
-    // The entry fields in the order of orvane::kFields.
-    std::array<FlatEdit*, orvane::kFieldCount> Fields() const;
+    // The entry field that holds a value.
+    FlatEdit* Edit(orvane::Field field) const;
 
     // The save dialog, made when it is first needed and kept for the rest of the run.
     QFileDialog* SavePHP();
@@ -62,10 +62,4 @@ private:
 
     QFileDialog* savePHP_ = nullptr;
     QString proposedFileName_ = QStringLiteral("config.php");
-};
-
-// The members that hold the entry fields, in the order of orvane::kFields.
-inline constexpr std::array<FlatEdit * TForm1::*, orvane::kFieldCount> kFieldMembers{
-    &TForm1::edHost,  &TForm1::edName,  &TForm1::edUser,    &TForm1::edPass,
-    &TForm1::edAuser, &TForm1::edApass, &TForm1::edAddpass, &TForm1::edTableprefix,
 };

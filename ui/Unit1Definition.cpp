@@ -2,17 +2,15 @@
 // are pixels at 96 dpi (left, top, width, height within the parent); Qt scales them as a whole
 // on denser displays.
 #include "ConfigText.h"
+#include "DecoratedPanel.h"
+#include "FieldRows.h"
 #include "FlatButton.h"
 #include "FlatEdit.h"
-#include "GradientSeparator.h"
-#include "ShadowLabel.h"
 #include "Unit1.h"
 #include "WindowFonts.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 
 using namespace orvane;
 
@@ -20,7 +18,6 @@ namespace {
 
 constexpr QSize kClientSize(629, 392);
 constexpr QRgb kSilver = 0xC0C0C0;
-constexpr int kFontPixels = 11;
 
 constexpr QRect kPanel1(8, 8, 345, 377);
 constexpr QRect kBorder1(8, 8, 329, 361);
@@ -44,14 +41,11 @@ constexpr std::array<Heading, 4> kHeadings{{
     {"Table Prefix", 312, 119},
 }};
 
-// The top of each field row, in the order of kFields, and the row's parts relative to its top.
-constexpr std::array<int, kFieldCount> kRowTops{40, 72, 104, 136, 192, 224, 280, 336};
+// A field row's parts relative to the row's top (FieldRows.cpp places the rows).
 constexpr QRect kRowCaption(16, 4, 177, 13);
 constexpr QRect kRowField(200, 0, 121, 21);
 constexpr QRect kRowVerticalLine(328, 0, 1, 25);
 constexpr QRect kRowHorizontalLine(16, 24, 313, 1);
-constexpr QRgb kPasswordFocus = 0xFFE8E9;
-constexpr QRgb kFieldFocus = 0xF7F7F7;
 constexpr QRgb kCaptionColour = 0x999999;
 constexpr QRgb kCaptionShadow = 0xEBEBEB;
 
@@ -95,29 +89,13 @@ constexpr std::array<const char*, 19> kInstructions{
     "the steps.",
 };
 
-QFrame* WhitePanel(QWidget* parent, const QRect& geometry, const QRect& border, const char* name,
-                   const char* borderName) {
-    auto* panel = new QFrame(parent);
+DecoratedPanel* WhitePanel(QWidget* parent, const QRect& geometry, const QRect& groove,
+                           const char* name) {
+    auto* panel = new DecoratedPanel(parent);
     panel->setObjectName(QLatin1String(name));
     panel->setGeometry(geometry);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setLineWidth(1);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
-    panel->setAutoFillBackground(true);
-
-    auto* groove = new QFrame(panel);
-    groove->setObjectName(QLatin1String(borderName));
-    groove->setGeometry(border);
-    groove->setFrameStyle(QFrame::Box | QFrame::Sunken); // Qt draws a sunken box as a groove
-    groove->setAttribute(Qt::WA_TransparentForMouseEvents);
+    panel->AddGroove(groove);
     return panel;
-}
-
-void Separator(QWidget* parent, Qt::Orientation orientation, const QRect& geometry) {
-    auto* separator = new GradientSeparator(orientation, parent);
-    separator->setGeometry(geometry);
 }
 
 QString InstructionText() {
@@ -137,45 +115,40 @@ void TForm1::CreateControls() {
                    Qt::WindowCloseButtonHint);
     setFixedSize(kClientSize);
     move(0, 0);
-    setFont(TahomaFont(kFontPixels));
+    setFont(TahomaFont(kWindowFontPixels));
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor::fromRgb(kSilver));
     setPalette(silver);
 
-    QFrame* panel1 = WhitePanel(this, kPanel1, kBorder1, "Panel1", "RzBorder1");
-    const QFont headingFont = TahomaFont(kFontPixels, true, true);
+    DecoratedPanel* panel1 = WhitePanel(this, kPanel1, kBorder1, "Panel1");
+    const QFont headingFont = TahomaFont(kWindowFontPixels, true, true);
     const QColor headingShadow = palette().color(QPalette::Dark);
     for (const Heading& heading : kHeadings) {
-        Separator(panel1, Qt::Horizontal, kHeadingBand.translated(0, heading.bandTop));
-        auto* label =
-            new ShadowLabel(QString::fromLatin1(heading.text), Qt::white, headingShadow, panel1);
-        label->setFont(headingFont);
-        label->setGeometry(QRect(kHeadingOffset + QPoint(0, heading.bandTop),
-                                 QSize(heading.width, kHeadingHeight)));
+        panel1->AddSeparator(Qt::Horizontal, kHeadingBand.translated(0, heading.bandTop));
+        panel1->AddShadowText(QString::fromLatin1(heading.text), headingFont, Qt::white,
+                              headingShadow,
+                              QRect(kHeadingOffset + QPoint(0, heading.bandTop),
+                                    QSize(heading.width, kHeadingHeight)));
     }
-    const QFont captionFont = TahomaFont(kFontPixels, false, true);
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        const FieldSpec& setting = kFields[i];
-        const int top = kRowTops[i];
-        auto* caption =
-            new ShadowLabel(QString::fromLatin1(setting.caption), QColor::fromRgb(kCaptionColour),
-                            QColor::fromRgb(kCaptionShadow), panel1);
-        caption->setFont(captionFont);
-        caption->setGeometry(kRowCaption.translated(0, top));
+    const QFont captionFont = TahomaFont(kWindowFontPixels, false, true);
+    for (Field value : kAllFields) {
+        const FieldRow row = Row(value);
+        const QString caption = QString::fromLatin1(Caption(value));
+        panel1->AddShadowText(caption, captionFont, QColor::fromRgb(kCaptionColour),
+                              QColor::fromRgb(kCaptionShadow), kRowCaption.translated(0, row.top));
 
-        auto* field = new FlatEdit(QColor::fromRgb(setting.masked ? kPasswordFocus : kFieldFocus),
-                                   setting.masked, panel1);
-        field->setObjectName(QLatin1String(setting.editName));
-        field->setAccessibleName(QString::fromLatin1(setting.caption));
-        field->setGeometry(kRowField.translated(0, top));
-        field->setText(QString::fromLatin1(setting.startupText));
-        this->*kFieldMembers[i] = field;
+        auto* field = new FlatEdit(QColor::fromRgb(row.focusColour), row.masked, panel1);
+        field->setObjectName(QLatin1String(row.objectName));
+        field->setAccessibleName(caption);
+        field->setGeometry(kRowField.translated(0, row.top));
+        field->setText(QString::fromLatin1(StartupText(value)));
+        this->*row.member = field;
 
-        Separator(panel1, Qt::Vertical, kRowVerticalLine.translated(0, top));
-        Separator(panel1, Qt::Horizontal, kRowHorizontalLine.translated(0, top));
+        panel1->AddSeparator(Qt::Vertical, kRowVerticalLine.translated(0, row.top));
+        panel1->AddSeparator(Qt::Horizontal, kRowHorizontalLine.translated(0, row.top));
     }
 
-    QFrame* panel2 = WhitePanel(this, kPanel2, kBorder2, "Panel2", "RzBorder2");
+    DecoratedPanel* panel2 = WhitePanel(this, kPanel2, kBorder2, "Panel2");
     Memo2 = new QPlainTextEdit(panel2);
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setGeometry(kMemo2);
@@ -189,6 +162,7 @@ void TForm1::CreateControls() {
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->document()->setDocumentMargin(1);
     Memo2->setPlainText(InstructionText());
+    Memo2->setAccessibleName(QStringLiteral("Instructions"));
 
     for (const ButtonDefinition& definition : kButtons) {
         auto* button = new FlatButton(QString::fromLatin1(definition.caption), this);
@@ -196,6 +170,7 @@ void TForm1::CreateControls() {
         button->setGeometry(definition.left, kButtonTop, definition.width, kButtonHeight);
         this->*definition.member = button;
     }
+    exit->setAccessibleName(QStringLiteral("Close")); // its caption, "X", says nothing when read
 
     auto* credit = new QLabel(
         QString::fromLatin1(kProductCredit.data(), qsizetype(kProductCredit.size())), this);
@@ -209,8 +184,8 @@ void TForm1::CreateControls() {
 
     // Save, X, Empty, the fields top to bottom, the instructions, Save Again.
     std::vector<QWidget*> tabOrder{RzButton1, exit, RzButton3};
-    for (FlatEdit* field : Fields())
-        tabOrder.push_back(field);
+    for (Field value : kAllFields)
+        tabOrder.push_back(Edit(value));
     tabOrder.push_back(Memo2);
     tabOrder.push_back(RzButton2);
     for (std::size_t i = 1; i < tabOrder.size(); ++i)

@@ -1,0 +1,222 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Orvane Config Builder developers
+"""The running tool as a screen reader sees it over AT-SPI.
+
+Starts the tool (argv[1]) with the toolkit's AT-SPI bridge on, finds it on the accessibility
+bus, prints its tree (role, name, states, relations) and checks what a screen-reader user must
+get: the window announced as a frame, every control named once by what it is, the instructions
+readable, and no decorations. Run inside dbus-run-session, with an X display.
+Exits 0 when every check holds, 1 otherwise.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+TITLE = "Orvane - Config.php Build"
+
+# The eight fields in window order: name (the caption beside the field), AT-SPI role, start-up
+# text (None for a password, whose text is masked).
+FIELDS = [
+    ("Database Host", "text", "localhost"),
+    ("Database Name", "text", "orvanedb"),
+    ("Database Username", "text", "root"),
+    ("Database Password", "password text", None),
+    ("Admin Username", "text", "admin"),
+    ("Admin Password", "password text", None),
+    ("Add Member Page Password", "password text", None),
+    ("Table Prefix", "text", "ov_"),
+]
+
+HEADINGS = [
+    "MySQL Information",
+    "Admin Login Information",
+    "Add Member Page Login Information",
+    "Table Prefix",
+]
+
+# Buttons shown at start-up, by accessible name; Save Again is there but hidden.
+SHOWN_BUTTONS = {"Empty", "Save", "Close"}
+HIDDEN_BUTTONS = {"Save Again"}
+
+INSTRUCTIONS = [
+    "Fill into the spaces all needed information to ",
+    "connect to MySQL database and to login into ",
+    "admin panel.",
+    "",
+    "Click Save and save config.php into a temp ",
+    "folder, then upload the config.php to ",
+    "Orvanes' includes folder (overwrite).",
+    '"./includes/config.php"',
+    "",
+    "NEVER leave default passwords and username, ",
+    "admin tobex and joinclub...",
+    "Passwords are hidden from everyone, no one ",
+    "can see them just you! Unless someone else ",
+    "have access to view this file.",
+    "",
+    "After you save the config.php in includes ",
+    "folder you may start Orvane installation, open ",
+    "install/install.php with your browser and follow ",
+    "the steps.",
+]
+
+# Roles that only group or decorate; such a node with nothing in it says nothing to a listener.
+DECORATION_ROLES = {"filler", "panel", "frame", "separator", "redundant object"}
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def relation_targets(node, relation):
+    targets = []
+    for entry in node.getRelationSet():
+        if entry.getRelationType() == relation:
+            targets += [entry.getTarget(i) for i in range(entry.getNTargets())]
+    return targets
+
+
+def describe(node):
+    states = [name for name, state in (("showing", pyatspi.STATE_SHOWING),
+                                       ("focusable", pyatspi.STATE_FOCUSABLE),
+                                       ("editable", pyatspi.STATE_EDITABLE))
+              if node.getState().contains(state)]
+    relations = []
+    for entry in node.getRelationSet():
+        kind = pyatspi.relationToString(entry.getRelationType())
+        names = [entry.getTarget(i).name for i in range(entry.getNTargets())]
+        relations.append(f"{kind} {names}")
+    text = f"{node.getRoleName()} {node.name!r}"
+    if states:
+        text += f" [{', '.join(states)}]"
+    if relations:
+        text += f" ({'; '.join(relations)})"
+    return text
+
+
+def walk(node, depth=0, inside_text=False):
+    """Yields (node, depth, inside_text) for the node and everything under it."""
+    yield node, depth, inside_text
+    for child in node:
+        if child is not None:
+            yield from walk(child, depth + 1, inside_text or node.getRoleName() == "text")
+
+
+def find_application(process):
+    # Waits (at most 30 s) for the tool to appear on the bus with its window in it.
+    for _ in range(150):
+        if process.poll() is not None:
+            sys.exit(f"FAIL: the tool ended with status {process.returncode} before it appeared")
+        for application in pyatspi.Registry.getDesktop(0):
+            if application is not None and application.get_process_id() == process.pid \
+                    and application.childCount > 0:
+                return application
+        time.sleep(0.2)
+    sys.exit("FAIL: the tool did not appear on the accessibility bus")
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def check_tree(application):
+    nodes = list(walk(application))
+    print("The tool as a screen reader sees it:")
+    for node, depth, _ in nodes:
+        print("  " * (depth + 1) + describe(node))
+
+    windows = [child for child in application]
+    check(len(windows) == 1, f"one top-level window expected, found {len(windows)}")
+    window = windows[0]
+    check(window.getRoleName() in ("frame", "window"),
+          f"the main window is announced as {window.getRoleName()!r}, not a frame or window")
+    check(window.name == TITLE, f"the main window is named {window.name!r}, not {TITLE!r}")
+
+    everything = [node for node, _, _ in nodes]
+    fields = [node for node in everything if node.getRoleName() in ("text", "password text")
+              and node.getState().contains(pyatspi.STATE_EDITABLE)]
+    check([node.name for node in fields] == [name for name, _, _ in FIELDS],
+          f"the fields are named {[node.name for node in fields]}")
+    label_targets = set()
+    for (name, role, start_text), node in zip(FIELDS, fields):
+        check(node.getRoleName() == role, f"{name!r} is a {node.getRoleName()!r}, not {role!r}")
+        check(showing(node), f"{name!r} is not showing")
+        check(node.getState().contains(pyatspi.STATE_FOCUSABLE), f"{name!r} cannot take focus")
+        if start_text is not None:
+            check(text_of(node) == start_text,
+                  f"{name!r} reads {text_of(node)!r}, not {start_text!r}")
+        for label in relation_targets(node, pyatspi.RELATION_LABELLED_BY):
+            check(label.name == name, f"{name!r} is labelled by {label.name!r}")
+            label_targets.add(label)
+            check(node in relation_targets(label, pyatspi.RELATION_LABEL_FOR),
+                  f"the caption {label.name!r} does not name its field back (label-for)")
+
+    buttons = [node for node in everything if node.getRoleName() == "push button"]
+    shown = {node.name for node in buttons if showing(node)}
+    hidden = {node.name for node in buttons if not showing(node)}
+    check(shown == SHOWN_BUTTONS, f"the buttons shown are {sorted(shown)}, "
+          f"expected {sorted(SHOWN_BUTTONS)}")
+    check(hidden <= HIDDEN_BUTTONS, f"hidden buttons {sorted(hidden - HIDDEN_BUTTONS)}")
+
+    memos = [node for node in everything if node.name == "Instructions"]
+    check(len(memos) == 1, f"{len(memos)} nodes named 'Instructions', expected one")
+    if memos:
+        memo = memos[0]
+        check(memo.getRoleName() == "text", f"the instructions are a {memo.getRoleName()!r}")
+        check(showing(memo), "the instructions are not showing")
+        check(not memo.getState().contains(pyatspi.STATE_EDITABLE),
+              "the instructions are editable")
+        read = text_of(memo).replace("\u2029", "\n").replace("\u2028", "\n")
+        check(read.split("\n") == INSTRUCTIONS,
+              f"the instructions read {read!r}")
+
+    # Captions and headings: said once, by the field they name (or a caption linked to it).
+    for text in dict.fromkeys(HEADINGS + [name for name, _, _ in FIELDS]):
+        extra = [node for node in everything if node.name == text
+                 and node not in fields and node not in label_targets]
+        check(not extra, f"{text!r} is announced again by {[describe(n) for n in extra]}")
+
+    # Decorations (bands, separators, grooves) and empty containers are not in the tree. The
+    # text controls' own insides (viewport, scroll bars) belong to the toolkit.
+    for node, _, inside_text in nodes:
+        if inside_text:
+            continue
+        role = node.getRoleName()
+        if role == "separator":
+            failures.append(f"a separator is in the tree: {describe(node)}")
+        elif role in DECORATION_ROLES and node.childCount == 0 and not node.name:
+            failures.append(f"an empty {role} is in the tree: {describe(node)}")
+        elif node.getState().contains(pyatspi.STATE_FOCUSABLE) and not node.name:
+            failures.append(f"a control without a name: {describe(node)}")
+
+
+def main():
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+    process = subprocess.Popen([sys.argv[1]], env=environment,
+                               stdout=subprocess.DEVNULL)
+    try:
+        check_tree(find_application(process))
+    finally:
+        process.terminate()
+        process.wait()
+    for failure in failures:
+        print(f"FAIL: {failure}", file=sys.stderr)
+    if failures:
+        sys.exit(1)
+    print("accessibility: every check holds")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,10 @@
+#include "Application.h"
+
+#include "ApplicationTitle.h"
+
+#include <QApplication>
+
+void SetUpApplication() {
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    QApplication::setDesktopFileName(QStringLiteral("example.orvane.ConfigBuilder"));
+}

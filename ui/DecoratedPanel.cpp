@@ -1,0 +1,69 @@
+#include "DecoratedPanel.h"
+
+#include "GradientSeparator.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <qdrawutil.h>
+
+namespace {
+
+template <typename... Visitors> struct Overloaded : Visitors... { using Visitors::operator()...; };
+template <typename... Visitors> Overloaded(Visitors...) -> Overloaded<Visitors...>;
+
+} // namespace
+
+DecoratedPanel::DecoratedPanel(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+}
+
+void DecoratedPanel::AddGroove(const QRect& rect) {
+    decorations_.emplace_back(Groove{rect});
+}
+
+void DecoratedPanel::AddSeparator(Qt::Orientation orientation, const QRect& rect) {
+    decorations_.emplace_back(Separator{orientation, rect});
+}
+
+void DecoratedPanel::AddShadowText(const QString& text, const QFont& font, const QColor& colour,
+                                   const QColor& shadow, const QRect& rect) {
+    decorations_.emplace_back(&texts_.emplace_back(text, font, colour, shadow, rect));
+}
+
+std::vector<const ShadowText*> DecoratedPanel::ShadowTexts() const {
+    std::vector<const ShadowText*> texts;
+    for (const ShadowText& text : texts_)
+        texts.push_back(&text);
+    return texts;
+}
+
+void DecoratedPanel::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    const QPalette& colours = palette();
+    const int colourDepth = depth();
+    for (const auto& decoration : decorations_) {
+        std::visit(Overloaded{
+                       [&](const Groove& groove) {
+                           if (dirty.intersects(groove.rect))
+                               qDrawShadeRect(&painter, groove.rect, colours, true, 1, 0);
+                       },
+                       [&](const Separator& separator) {
+                           if (dirty.intersects(separator.rect))
+                               PaintGradientSeparator(painter, separator.rect,
+                                                      separator.orientation, colours, colourDepth);
+                       },
+                       [&](const ShadowText* text) {
+                           if (dirty.intersects(text->Rect()))
+                               text->Paint(painter);
+                       },
+                   },
+                   decoration);
+    }
+}
