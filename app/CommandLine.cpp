@@ -43,7 +43,7 @@ void PrintVersion() {
     std::printf("%s %s\n", kProgram, ORVANE_VERSION);
 }
 
-std::string_view Environment(const char* name) {
+[[maybe_unused]] std::string_view Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string_view(value) : std::string_view();
 }

@@ -180,15 +180,24 @@ void TestConfigText::rebuildingReplacesTheLines() {
 }
 
 void TestConfigText::encodingKeepsEveryCharacter() {
+#ifdef Q_OS_WIN
+    // Windows stores the ANSI code page: Windows-1252 where the tests run.
+    const QString typed = QString::fromUtf8("  Pässwörd €\\\"$ ");
+    const QByteArray stored = "  P\xE4ssw\xF6rd \x80\\\"$ ";
+    const std::string suffix = " \xFC\x80";
+#else
     const QString typed = QString::fromUtf8("  Pässwörd €\\\"$ 日本 😀 ");
-    QCOMPARE(QByteArray::fromStdString(EncodeValue(typed, "Admin Password")), typed.toUtf8());
+    const QByteArray stored = typed.toUtf8();
+    const std::string suffix = " \xC3\xBC\xE2\x82\xAC";
+#endif
+    QCOMPARE(QByteArray::fromStdString(EncodeValue(typed, "Admin Password")), stored);
 
     FieldMap<QString> texts;
     for (const FieldFacts& facts : kFacts)
         texts[facts.field] = QString::fromUtf8(facts.variable) + QString::fromUtf8(" ü€");
     const ConfigValues values = EncodeConfigValues(texts);
     for (const FieldFacts& facts : kFacts)
-        QCOMPARE(values[facts.field], std::string(facts.variable) + " \xC3\xBC\xE2\x82\xAC");
+        QCOMPARE(values[facts.field], std::string(facts.variable) + suffix);
 }
 
 // The message names the field by its caption.

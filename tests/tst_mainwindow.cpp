@@ -20,6 +20,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace orvane;
 using namespace orvane::test;
 
@@ -195,6 +199,13 @@ void TestMainWindow::saveSwitchesEvenWhenCancelled() {
     QCOMPARE(FilesInDir(), QStringList());
 }
 
+// "jöin€" as the file stores it: the ANSI code page (Windows-1252) on Windows, UTF-8 elsewhere.
+#ifdef Q_OS_WIN
+constexpr const char* kJoinBytes = "j\xF6in\x80";
+#else
+constexpr const char* kJoinBytes = "j\xC3\xB6in\xE2\x82\xAC";
+#endif
+
 void TestMainWindow::saveWritesTheTypedValues() {
     ShowForm();
     form_->edHost->selectAll();
@@ -210,7 +221,7 @@ void TestMainWindow::saveWritesTheTypedValues() {
 
     const QByteArray expected = ExpectedFile({{Field::Host, "db.orvane.example"},
                                               {Field::Password, "s3cr\"t$"},
-                                              {Field::AddMemberPassword, "j\xC3\xB6in\xE2\x82\xAC"},
+                                              {Field::AddMemberPassword, kJoinBytes},
                                               {Field::TablePrefix, " a$b "}});
     ORVANE_COMPARE_FILE(Path("settings.php"), expected);
     QCOMPARE(QByteArray::fromStdString(form_->Editor.Serialized()), expected);
@@ -283,8 +294,18 @@ void TestMainWindow::failedSaveShowsTheErrorBoxAndCarriesOn() {
         ORVANE_VERIFY_ANSWERED(error);
     }
     QCOMPARE(box.caption, QLatin1String(kWindowTitle));
+#ifdef Q_OS_WIN
+    // The system's text for a missing folder, as Windows words it or as Wine does.
+    const bool underWine =
+        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    const QString reason = underWine ? QStringLiteral("Path not found")
+                                     : QStringLiteral("The system cannot find the path specified");
+    QCOMPARE(box.text, QStringLiteral("Cannot create file \"%1\". %2.")
+                           .arg(QDir::toNativeSeparators(path), reason));
+#else
     QCOMPARE(box.text,
              QStringLiteral("Cannot create file \"%1\". No such file or directory.").arg(path));
+#endif
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QStringList{"OK"});
     QVERIFY(form_->RzButton2->isVisible());

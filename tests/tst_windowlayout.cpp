@@ -44,6 +44,7 @@ private slots:
     void controlGeometry();
     void headingsAndCaptions();
     void separatorsAndGrooves();
+    void separatorsKeepTheirColoursWhenInactive();
     void instructionText();
     void paintedColours();
     void focusColours_data();
@@ -225,6 +226,23 @@ void TestWindowLayout::separatorsAndGrooves() {
                                QPoint(midX, groove.top() - 1), QPoint(midX, groove.bottom() + 1)})
             QCOMPARE(PixelAt(owner, outside).rgb(), QColor(Qt::white).rgb());
     }
+}
+
+// The bands use the system's highlight itself, not the shade some styles give an inactive
+// window: they look the same while an error box or another program has the focus.
+void TestWindowLayout::separatorsKeepTheirColoursWhenInactive() {
+    const QColor active(0x33, 0x99, 0xFF);
+    QPalette palette = form_->palette();
+    palette.setColor(QPalette::Active, QPalette::Highlight, active);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0x80, 0x80, 0x80));
+    form_->setPalette(palette);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!form_->isActiveWindow());
+    const QColor seen = PixelAt(Panel1(), {16 + 156, 16});
+    QVERIFY2(Near(seen, active, 6), qPrintable(seen.name()));
 }
 
 void TestWindowLayout::instructionText() {

@@ -6,8 +6,10 @@
 
 void PaintGradientSeparator(QPainter& painter, const QRect& rect, Qt::Orientation orientation,
                             const QPalette& palette, int depth) {
-    const QColor face = palette.color(QPalette::Button);
-    const QColor highlight = palette.color(QPalette::Highlight);
+    // The system's colours themselves, not their inactive shades: a separator looks the same
+    // whether or not the window has the focus (Windows greys the inactive highlight).
+    const QColor face = palette.color(QPalette::Active, QPalette::Button);
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
     constexpr int kFullColourDepth = 24;
     if (depth < kFullColourDepth) {
         painter.fillRect(rect, highlight);

@@ -28,5 +28,11 @@ QFont TahomaFont(int pixelSize, bool bold, bool italic) {
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     font.setItalic(italic);
+    // The window's texts were fitted to the face's design widths. Windows' default engine (GDI)
+    // rounds every glyph's advance to whole hinted pixels, which makes 11-pixel Tahoma text up
+    // to 20 pixels wider and breaks the instruction lines. Vertical-only hinting keeps the design
+    // advances everywhere: DirectWrite's natural metrics on Windows, FreeType's light hinting on
+    // Linux.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }

@@ -1,0 +1,33 @@
+# The Windows executable: its icon, version information and manifest as a resource script, and the
+# zip that ships it (target orvane-config-zip). Included from app/CMakeLists.txt.
+set(windows_dir ${PROJECT_SOURCE_DIR}/windows)
+string(JOIN "," ORVANE_VERSION_COMMAS ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR}
+       ${PROJECT_VERSION_PATCH} 0)
+string(REPLACE "," "." ORVANE_VERSION_QUAD ${ORVANE_VERSION_COMMAS})
+set(ORVANE_ICON ${CMAKE_CURRENT_BINARY_DIR}/orvane-config.ico)
+set(ORVANE_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/orvane-config.manifest)
+
+# The .ico is made from the same 32 x 32 picture as the window's icon.
+add_custom_command(OUTPUT ${ORVANE_ICON}
+    COMMAND ${windows_dir}/make-icon ${PROJECT_SOURCE_DIR}/resources/orvane-config.png
+            ${ORVANE_ICON}
+    DEPENDS ${windows_dir}/make-icon ${PROJECT_SOURCE_DIR}/resources/orvane-config.png
+    VERBATIM)
+configure_file(${windows_dir}/orvane-config.manifest.in ${ORVANE_MANIFEST} @ONLY)
+configure_file(${windows_dir}/orvane-config.rc.in ${CMAKE_CURRENT_BINARY_DIR}/orvane-config.rc
+               @ONLY)
+enable_language(RC)
+target_sources(orvane-config PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/orvane-config.rc)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/orvane-config.rc PROPERTIES
+    OBJECT_DEPENDS "${ORVANE_ICON};${ORVANE_MANIFEST}")
+
+# The zip: the executable, its licences, and what a user needs to relink it with another build of
+# Qt (the executable links Qt statically). Its link line is taken from the build itself, so the
+# Ninja generator is needed.
+add_custom_target(orvane-config-zip
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:orvane-config> -DBUILD=${CMAKE_BINARY_DIR}
+            -DNINJA=${CMAKE_MAKE_PROGRAM} -DSTRIP=${CMAKE_STRIP} -DSOURCE=${PROJECT_SOURCE_DIR}
+            -DQT=${QT6_INSTALL_PREFIX} -DNAME=orvane-config-windows-x64
+            -P ${windows_dir}/make-zip.cmake
+    DEPENDS orvane-config
+    VERBATIM)
