@@ -6,8 +6,8 @@
 #include "posix/SaveFailure.h"
 #include "posix/SaveTarget.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstring>
 #include <iconv.h>
@@ -57,7 +57,9 @@ void Save(const std::string& absolutePath, std::string_view bytes) {
 } // namespace
 
 void WriteConfigFile(const QString& path, std::string_view bytes) {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // Not cleaned as text: "link/.." is the link's target's parent, as the kernel resolves it.
+    const QString absolute =
+        QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
     try {
         Save(QFile::encodeName(absolute).toStdString(), bytes);
     } catch (const posix::SaveFailure& failure) {

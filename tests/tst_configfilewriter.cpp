@@ -193,6 +193,13 @@ private slots:
 
     void symbolicLinks_data();
     void symbolicLinks();
+    void linkedFolderInASharedFolder_data();
+    void linkedFolderInASharedFolder();
+    void parentOfALinkIsTheLinkTargetsParent();
+    void folderDefaultAclDoesNotReachAReplacedFile();
+    void modeBitsKeptWhenAUserSaves_data();
+    void modeBitsKeptWhenAUserSaves();
+    void unreadableAppendOnlyFolderKeepsNoStrayFile();
     void fileInASharedFolder_data();
     void fileInASharedFolder();
     void linkLoopIsReported();
@@ -427,6 +434,131 @@ void TestConfigFileWriter::symbolicLinks() {
     QCOMPARE(Entries(shared), QStringList{"config.php"});
     QCOMPARE(Entries(dir.filePath("elsewhere")),
              followed || targetExists ? QStringList{"config.php"} : QStringList{});
+}
+
+void TestConfigFileWriter::linkedFolderInASharedFolder_data() {
+    QTest::addColumn<QString>("linkOwner"); // empty: this user
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("own folder link") << "" << true;
+    QTest::newRow("other user's folder link") << "nobody" << false;
+}
+
+// The rule for links holds for every link on the way, not only the last name: another user's
+// link to a folder in /tmp must not steer the save either.
+void TestConfigFileWriter::linkedFolderInASharedFolder() {
+    QFETCH(QString, linkOwner);
+    QFETCH(bool, followed);
+    if (!linkOwner.isEmpty())
+        REQUIRE_ROOT();
+    QTemporaryDir dir;
+    QVERIFY(OpenToAll(dir));
+    QVERIFY(QDir(dir.path()).mkdir("shared") && QDir(dir.path()).mkdir("victim"));
+    const QString shared = dir.filePath("shared");
+    QVERIFY(::chmod(Native(shared).constData(), 01777) == 0);
+    const QString link = shared + "/site";
+    QVERIFY(::symlink(Native(dir.filePath("victim")).constData(), Native(link).constData()) == 0);
+    if (!linkOwner.isEmpty()) {
+        const passwd* owner = ::getpwnam(qPrintable(linkOwner));
+        QVERIFY(owner && ::lchown(Native(link).constData(), owner->pw_uid, owner->pw_gid) == 0);
+    }
+    const QString path = link + "/config.php";
+    if (followed) {
+        QCOMPARE(Save(path), QStringLiteral("no error"));
+        QCOMPARE(ReadBytes(dir.filePath("victim/config.php")), kText);
+    } else {
+        QCOMPARE(Save(path), CannotCreate(path, "Permission denied"));
+        QCOMPARE(Entries(dir.filePath("victim")), QStringList{});
+    }
+}
+
+// "link/.." is the parent of the link's target, as the kernel resolves it, not the folder that
+// holds the link.
+void TestConfigFileWriter::parentOfALinkIsTheLinkTargetsParent() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("a/b"));
+    QVERIFY(QFile::link(dir.filePath("a/b"), dir.filePath("link")));
+    QCOMPARE(Save(dir.filePath("link") + "/../config.php"), QStringLiteral("no error"));
+    QCOMPARE(ReadBytes(dir.filePath("a/config.php")), kText);
+    QVERIFY(!QFileInfo::exists(dir.filePath("config.php")));
+}
+
+// A replacement made in a folder with a default ACL would inherit it; the file must keep only
+// its own ACL, so a user kept out of the old file stays out of the new one.
+void TestConfigFileWriter::folderDefaultAclDoesNotReachAReplacedFile() {
+    REQUIRE_ROOT();
+    QTemporaryDir dir;
+    QVERIFY(OpenToAll(dir));
+    QCOMPARE(Run("setfacl", {"-d", "-m", "u:nobody:rw", dir.path()}), QString());
+    const QString path = dir.filePath("config.php");
+    QVERIFY(WriteBytes(path, kOld));
+    QCOMPARE(Run("setfacl", {"-b", path}), QString());
+    QVERIFY(::chmod(Native(path).constData(), 0640) == 0);
+
+    QCOMPARE(Save(path), QStringLiteral("no error"));
+    QVERIFY2(!Run("getfacl", {"-c", path}).contains("nobody"),
+             qPrintable(Run("getfacl", {"-c", path})));
+    QCOMPARE(ModeOf(path), mode_t(0640));
+    const ChildRun read = RunInChild(
+        [&] {
+            QFile file(path);
+            return QStringList{file.open(QIODevice::ReadOnly) ? "readable" : "kept out"};
+        },
+        "nobody");
+    VERIFY_CHILD(read);
+    QCOMPARE(read.lines, QStringList{"kept out"});
+}
+
+void TestConfigFileWriter::modeBitsKeptWhenAUserSaves_data() {
+    QTest::addColumn<int>("mode");
+    for (const int mode : {02750, 04700, 02640, 01640, 0600})
+        QTest::newRow(qPrintable(QString::number(mode, 8).rightJustified(4, '0'))) << mode;
+}
+
+// Writing clears set-user-ID and set-group-ID for a process without privilege; the saved file
+// must still have them.
+void TestConfigFileWriter::modeBitsKeptWhenAUserSaves() {
+    QFETCH(int, mode);
+    REQUIRE_ROOT();
+    const passwd* nobody = ::getpwnam("nobody");
+    QVERIFY(nobody != nullptr);
+    QTemporaryDir dir;
+    QVERIFY(::chown(Native(dir.path()).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+    const QString path = dir.filePath("config.php");
+    QVERIFY(WriteBytes(path, kOld));
+    QVERIFY(::chown(Native(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+    QVERIFY(::chmod(Native(path).constData(), mode_t(mode)) == 0);
+    const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; }, "nobody");
+    VERIFY_CHILD(run);
+    QCOMPARE(run.lines, QStringList{"no error"});
+    QCOMPARE(ReadBytes(path), kText);
+    QCOMPARE(ModeOf(path), mode_t(mode));
+    QCOMPARE(Entries(dir.path()), QStringList{"config.php"});
+}
+
+// An append-only folder that its user may write but not read: it is recognised all the same,
+// and the file is rewritten in place with nothing left behind.
+void TestConfigFileWriter::unreadableAppendOnlyFolderKeepsNoStrayFile() {
+    REQUIRE_ROOT();
+    const passwd* nobody = ::getpwnam("nobody");
+    QVERIFY(nobody != nullptr);
+    QTemporaryDir dir;
+    QVERIFY(::chown(Native(dir.path()).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+    const QString path = dir.filePath("config.php");
+    QVERIFY(WriteBytes(path, kOld));
+    QVERIFY(::chown(Native(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+    QVERIFY(::chmod(Native(dir.path()).constData(), 0300) == 0);
+    const QString result = Run("chattr", {"+a", dir.path()});
+    if (!result.isEmpty())
+        QSKIP(qPrintable("this file system has no append-only folders: " + result));
+    const auto unlock = qScopeGuard([&] {
+        Run("chattr", {"-a", dir.path()});
+        ::chmod(Native(dir.path()).constData(), 0700);
+    });
+    const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; }, "nobody");
+    VERIFY_CHILD(run);
+    QCOMPARE(run.lines, QStringList{"no error"});
+    QCOMPARE(ReadBytes(path), kText);
+    QCOMPARE(Entries(dir.path()), QStringList{"config.php"});
 }
 
 void TestConfigFileWriter::fileInASharedFolder_data() {

@@ -2,6 +2,7 @@
 
 #include "SaveFailure.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -55,16 +56,17 @@ bool OnFoldersMount(const SaveTarget& target) {
 }
 
 #ifdef __linux__
-std::vector<char> AttributeNames(const std::string& path) {
+// The attribute names that `list` (llistxattr or flistxattr bound to a file) reports.
+template <typename List> std::vector<char> AttributeNames(List list) {
     for (;;) {
-        const ssize_t size = ::llistxattr(path.c_str(), nullptr, 0);
+        const ssize_t size = list(nullptr, 0);
         if (size < 0) {
             if (errno == ENOTSUP)
                 return {}; // the file system keeps no attributes
             throw SaveFailure::Before(errno);
         }
         std::vector<char> names(static_cast<std::size_t>(size));
-        const ssize_t got = ::llistxattr(path.c_str(), names.data(), names.size());
+        const ssize_t got = list(names.data(), names.size());
         if (got >= 0) {
             names.resize(static_cast<std::size_t>(got));
             return names;
@@ -90,15 +92,31 @@ std::vector<char> AttributeValue(const std::string& path, const char* name) {
     }
 }
 
+std::vector<std::string> Split(const std::vector<char>& names) {
+    std::vector<std::string> list;
+    for (std::size_t at = 0; at < names.size();) {
+        list.emplace_back(names.data() + at);
+        at += list.back().size() + 1;
+    }
+    return list;
+}
+
+// The new file must carry the old file's attributes and no others: a file made in a folder with
+// a default ACL inherits that ACL, which could let in a user the old file kept out.
 void CopyAttributes(int fd, const SaveTarget& target) {
     const std::string path = target.Path();
-    const std::vector<char> names = AttributeNames(path);
-    for (std::size_t at = 0; at < names.size();) {
-        const char* name = names.data() + at;
-        const std::string_view nameView(name);
-        at += nameView.size() + 1;
-        const std::vector<char> value = AttributeValue(path, name);
-        if (::fsetxattr(fd, name, value.data(), value.size(), 0) != 0)
+    const std::vector<std::string> wanted = Split(AttributeNames(
+        [&](char* names, std::size_t size) { return ::llistxattr(path.c_str(), names, size); }));
+    const std::vector<std::string> inherited = Split(AttributeNames(
+        [&](char* names, std::size_t size) { return ::flistxattr(fd, names, size); }));
+    for (const std::string& name : inherited) {
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
+            ::fremovexattr(fd, name.c_str()) != 0 && errno != ENODATA)
+            throw SaveFailure::Before(errno);
+    }
+    for (const std::string& name : wanted) {
+        const std::vector<char> value = AttributeValue(path, name.c_str());
+        if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
             throw SaveFailure::Before(errno);
     }
 }

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifdef __linux__
@@ -106,12 +107,37 @@ void WriteAndSync(int fd, std::string_view bytes) {
         throw SaveFailure::Writing(errno);
 }
 
+// Writing clears set-user-ID and set-group-ID unless the process is privileged; the replacement
+// must still carry the old file's mode bits exactly.
+void KeepModeAfterWriting(int fd, mode_t mode) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        throw SaveFailure::Writing(errno);
+    if ((status.st_mode & 07777) == mode)
+        return;
+    if (::fchmod(fd, mode) != 0 || ::fstat(fd, &status) != 0 || ::fsync(fd) != 0)
+        throw SaveFailure::Writing(errno);
+    if ((status.st_mode & 07777) != mode)
+        throw SaveFailure::Writing(EPERM);
+}
+
 // A renamed or linked name lasts a power loss only once its folder is synced too. Some file
 // systems refuse to sync a folder; there the rename is as durable as they make it.
-void SyncFolder(const SaveTarget& target) {
+void SyncFolder(const SaveTarget& target, int file) {
     UniqueFd folder(::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+#ifdef __linux__
+    // A folder this user may not read cannot be opened to sync it; syncing its whole file
+    // system through the file just written reaches the new name too.
+    if (!folder.valid()) {
+        if (::syncfs(file) != 0)
+            throw SaveFailure::Writing(errno);
+        return;
+    }
+#else
+    (void)file;
     if (!folder.valid())
         return;
+#endif
     if (::fsync(folder.get()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP &&
         errno != EBADF)
         throw SaveFailure::Writing(errno);
@@ -120,6 +146,14 @@ void SyncFolder(const SaveTarget& target) {
 // An append-only folder takes new names but never lets one go: a temporary file could be
 // neither renamed nor removed there.
 bool FolderKeepsEveryName(const SaveTarget& target) {
+#if defined(__linux__) && defined(STATX_ATTR_APPEND)
+    // statx needs no read permission on the folder; the ioctl below does.
+    struct statx attributes {};
+    constexpr auto kKept = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
+    if (::statx(target.folder.get(), "", AT_EMPTY_PATH, 0, &attributes) == 0 &&
+        (attributes.stx_attributes_mask & kKept) == kKept)
+        return (attributes.stx_attributes & kKept) != 0;
+#endif
 #ifdef FS_IOC_GETFLAGS
     UniqueFd folder(::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     int flags = 0;
@@ -153,7 +187,7 @@ void CreateAtomically(const SaveTarget& target, std::string_view bytes) {
         Discard(target, temporary);
         throw;
     }
-    SyncFolder(target);
+    SyncFolder(target, temporary.fd.get());
 }
 
 bool ReplaceAtomically(const SaveTarget& target, std::string_view bytes) {
@@ -165,6 +199,7 @@ bool ReplaceAtomically(const SaveTarget& target, std::string_view bytes) {
     try {
         CarryIdentity(temporary.fd.get(), target);
         WriteAndSync(temporary.fd.get(), bytes);
+        KeepModeAfterWriting(temporary.fd.get(), target.status.st_mode & 07777);
         NameTemporary(target, temporary);
         if (::renameat(target.folder.get(), temporary.name.c_str(), target.folder.get(),
                        target.name.c_str()) != 0)
@@ -174,7 +209,7 @@ bool ReplaceAtomically(const SaveTarget& target, std::string_view bytes) {
         Discard(target, temporary);
         throw;
     }
-    SyncFolder(target);
+    SyncFolder(target, temporary.fd.get());
     return true;
 }
 

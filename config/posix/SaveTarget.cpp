@@ -2,7 +2,9 @@
 
 #include "SaveFailure.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -19,10 +21,35 @@ constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
-void SplitPath(const std::string& path, std::string& folder, std::string& name) {
-    const auto slash = path.rfind('/');
-    folder = slash == 0 ? std::string("/") : path.substr(0, slash);
-    name = path.substr(slash + 1);
+// The names of a path, in order; empty names and "." say nothing.
+void AppendNames(const std::string& path, std::deque<std::string>& names, bool inFront) {
+    std::vector<std::string> found;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', at), path.size());
+        std::string name = path.substr(at, slash - at);
+        if (!name.empty() && name != ".")
+            found.push_back(std::move(name));
+        at = slash + 1;
+    }
+    if (inFront)
+        names.insert(names.begin(), found.begin(), found.end());
+    else
+        names.insert(names.end(), found.begin(), found.end());
+}
+
+// Moves `folder` to a newly opened folder; a folder that cannot be opened ends the save.
+void Enter(UniqueFd& folder, int opened) {
+    if (opened < 0)
+        throw SaveFailure::Before(errno);
+    folder.Reset(opened);
+}
+
+std::string Joined(const std::vector<std::string>& folders) {
+    std::string path;
+    for (const std::string& folder : folders)
+        path += '/' + folder;
+    return path.empty() ? std::string("/") : path;
 }
 
 // A sticky folder that everyone may write to (/tmp) is where other users plant links and files.
@@ -50,42 +77,64 @@ std::string ReadLink(int folder, const std::string& name, const struct stat& lin
 
 } // namespace
 
+// Walks the path one name at a time from the root, as the kernel does, so that the rule for
+// links applies to every link on the way, folders included, and every step works on the folder
+// just opened rather than on a path that could change meanwhile.
 SaveTarget ResolveSaveTarget(const std::string& absolutePath) {
-    std::string path = absolutePath;
-    for (int links = 0;; ++links) {
-        SaveTarget target;
-        SplitPath(path, target.folderPath, target.name);
-        if (target.name.empty() || target.name == "." || target.name == "..")
-            throw SaveFailure::Before(EISDIR);
-        target.folder.Reset(::open(target.folderPath.c_str(), kFolderFlags));
-        if (!target.folder.valid())
-            throw SaveFailure::Before(errno);
-        if (::fstatat(target.folder.get(), target.name.c_str(), &target.status,
-                      AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT)
+    std::deque<std::string> names;
+    AppendNames(absolutePath, names, false);
+    if (names.empty() || names.back() == ".." || absolutePath.back() == '/')
+        throw SaveFailure::Before(EISDIR);
+    UniqueFd folder;
+    Enter(folder, ::open("/", kFolderFlags));
+    std::vector<std::string> folders; // the folder's own path, links resolved
+    int links = 0;
+    while (!names.empty()) {
+        const std::string name = names.front();
+        names.pop_front();
+        const bool last = names.empty();
+        if (name == "..") {
+            Enter(folder, ::openat(folder.get(), "..", kFolderFlags));
+            if (!folders.empty())
+                folders.pop_back();
+            continue;
+        }
+        struct stat status {};
+        if (::fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT || !last)
                 throw SaveFailure::Before(errno);
-            return target; // a new file
+            return {std::move(folder), Joined(folders), name, false, {}}; // a new file
         }
-        if (!S_ISLNK(target.status.st_mode)) {
-            // A file planted by another user would keep its owner, and with it the passwords.
-            if (S_ISREG(target.status.st_mode) && !MayUse(target.folder.get(), target.status))
+        if (S_ISLNK(status.st_mode)) {
+            if (++links > kMaxLinks)
+                throw SaveFailure::Before(ELOOP);
+            if (!MayUse(folder.get(), status))
                 throw SaveFailure::Before(EACCES);
-            target.exists = true;
-            return target;
+            const std::string destination = ReadLink(folder.get(), name, status);
+            if (destination.empty())
+                throw SaveFailure::Before(ENOENT);
+            const bool endsInFolder = destination.back() == '/';
+            AppendNames(destination, names, true);
+            if (destination.front() == '/') {
+                Enter(folder, ::open("/", kFolderFlags));
+                folders.clear();
+            }
+            if (names.empty() || (last && (endsInFolder || names.back() == "..")))
+                throw SaveFailure::Before(EISDIR);
+            continue;
         }
-        if (links == kMaxLinks)
-            throw SaveFailure::Before(ELOOP);
-        if (!MayUse(target.folder.get(), target.status))
-            throw SaveFailure::Before(EACCES);
-        const std::string destination = ReadLink(target.folder.get(), target.name, target.status);
-        if (destination.empty())
-            throw SaveFailure::Before(ENOENT);
-        if (destination.front() == '/')
-            path = destination;
-        else
-            path =
-                (target.folderPath == "/" ? std::string() : target.folderPath) + '/' + destination;
+        if (last) {
+            // A file planted by another user would keep its owner, and with it the passwords.
+            if (S_ISREG(status.st_mode) && !MayUse(folder.get(), status))
+                throw SaveFailure::Before(EACCES);
+            return {std::move(folder), Joined(folders), name, true, status};
+        }
+        if (!S_ISDIR(status.st_mode))
+            throw SaveFailure::Before(ENOTDIR);
+        Enter(folder, ::openat(folder.get(), name.c_str(), kFolderFlags | O_NOFOLLOW));
+        folders.push_back(name);
     }
+    throw SaveFailure::Before(EISDIR);
 }
 
 void RequireRegularFile(const SaveTarget& target) {
