@@ -69,10 +69,14 @@ private:
     HANDLE handle_;
 };
 
-// A file beside `target` with a name of its own, made new (never an existing one).
+// A file beside `target` with a name of its own, made new (never an existing one). The name is
+// short and independent of the target's, so that it fits beside a name of full length.
 TemporaryFile CreateSibling(const std::wstring& target, const wchar_t* tag) {
+    const std::size_t slash = target.find_last_of(L"\\/");
+    const std::wstring folder =
+        slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
     const std::wstring prefix =
-        target + L".~" + tag + L"-" + std::to_wstring(::GetCurrentProcessId()) + L"-";
+        folder + L".~ov" + tag + L"-" + std::to_wstring(::GetCurrentProcessId()) + L"-";
     DWORD error = ERROR_FILE_EXISTS;
     for (unsigned attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
         const std::wstring name = prefix + std::to_wstring(attempt);

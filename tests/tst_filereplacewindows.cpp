@@ -79,6 +79,7 @@ class TestFileReplaceWindows : public QObject {
 private slots:
     void createsTheFile();
     void replacesTheFileKeepingItsAttributes();
+    void longestNameIsReplaced();
     void failureKeepsTheOldFile_data();
     void failureKeepsTheOldFile();
     void heldOpenFileIsNotTouched();
@@ -102,6 +103,19 @@ void TestFileReplaceWindows::replacesTheFileKeepingItsAttributes() {
     QCOMPARE(test::ReadFileBytes(path), QByteArray::fromStdString(kText));
     QVERIFY(AttributesOf(path) & FILE_ATTRIBUTE_HIDDEN);
     QCOMPARE(Entries(dir.path()), QStringList{"config.php"});
+}
+
+// The temporary names must fit beside a name of the file system's full length (255).
+void TestFileReplaceWindows::longestNameIsReplaced() {
+    if (!UnderWine())
+        QSKIP("the whole path exceeds MAX_PATH; Windows takes it only with long paths enabled");
+    QTemporaryDir dir;
+    const QString name = QString(250, 'n') + ".php";
+    const QString path = dir.filePath(name);
+    QVERIFY(test::WriteFileBytes(path, kOld));
+    QCOMPARE(ErrorOf(path), QStringLiteral("no error"));
+    QCOMPARE(test::ReadFileBytes(path), QByteArray::fromStdString(kText));
+    QCOMPARE(Entries(dir.path()), QStringList{name});
 }
 
 void TestFileReplaceWindows::failureKeepsTheOldFile_data() {
