@@ -168,6 +168,14 @@ ChildRun RunInChild(const std::function<QStringList()>& body, const char* user =
 
 #define VERIFY_CHILD(run) QVERIFY2((run).failure.isEmpty(), qPrintable((run).failure))
 
+// Gives the folder and the old file in it to "nobody", for a save run as that user.
+bool GiveToNobody(const QTemporaryDir& dir, const QString& file) {
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody != nullptr &&
+           ::chown(Native(dir.path()).constData(), nobody->pw_uid, nobody->pw_gid) == 0 &&
+           ::chown(Native(file).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
+}
+
 // A folder that every user may enter, so that a child running as another user reaches it.
 bool OpenToAll(const QTemporaryDir& dir) {
     return ::chmod(Native(dir.path()).constData(), 0755) == 0;
@@ -519,13 +527,10 @@ void TestConfigFileWriter::modeBitsKeptWhenAUserSaves_data() {
 void TestConfigFileWriter::modeBitsKeptWhenAUserSaves() {
     QFETCH(int, mode);
     REQUIRE_ROOT();
-    const passwd* nobody = ::getpwnam("nobody");
-    QVERIFY(nobody != nullptr);
     QTemporaryDir dir;
-    QVERIFY(::chown(Native(dir.path()).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
     const QString path = dir.filePath("config.php");
     QVERIFY(WriteBytes(path, kOld));
-    QVERIFY(::chown(Native(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+    QVERIFY(GiveToNobody(dir, path));
     QVERIFY(::chmod(Native(path).constData(), mode_t(mode)) == 0);
     const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; }, "nobody");
     VERIFY_CHILD(run);
@@ -539,13 +544,10 @@ void TestConfigFileWriter::modeBitsKeptWhenAUserSaves() {
 // and the file is rewritten in place with nothing left behind.
 void TestConfigFileWriter::unreadableAppendOnlyFolderKeepsNoStrayFile() {
     REQUIRE_ROOT();
-    const passwd* nobody = ::getpwnam("nobody");
-    QVERIFY(nobody != nullptr);
     QTemporaryDir dir;
-    QVERIFY(::chown(Native(dir.path()).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
     const QString path = dir.filePath("config.php");
     QVERIFY(WriteBytes(path, kOld));
-    QVERIFY(::chown(Native(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+    QVERIFY(GiveToNobody(dir, path));
     QVERIFY(::chmod(Native(dir.path()).constData(), 0300) == 0);
     const QString result = Run("chattr", {"+a", dir.path()});
     if (!result.isEmpty())
@@ -711,12 +713,8 @@ void TestConfigFileWriter::fileTheUserMayNotWriteIsKept() {
     QVERIFY(OpenToAll(dir));
     const QString path = dir.filePath("config.php");
     QVERIFY(WriteBytes(path, kOld));
-    if (IsRoot()) {
-        const passwd* nobody = ::getpwnam("nobody");
-        QVERIFY(nobody != nullptr);
-        QVERIFY(::chown(Native(dir.path()).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
-        QVERIFY(::chown(Native(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
-    }
+    if (IsRoot())
+        QVERIFY(GiveToNobody(dir, path));
     QVERIFY(::chmod(Native(path).constData(), 0444) == 0);
     const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; }, "nobody");
     VERIFY_CHILD(run);
