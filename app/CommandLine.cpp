@@ -43,12 +43,12 @@ void PrintVersion() {
     std::printf("%s %s\n", kProgram, ORVANE_VERSION);
 }
 
-[[maybe_unused]] std::string_view Environment(const char* name) {
+#ifdef ORVANE_CHECK_DISPLAY
+
+std::string_view Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string_view(value) : std::string_view();
 }
-
-#ifdef ORVANE_CHECK_DISPLAY
 
 using XcbDisconnect = void (*)(void*);
 

@@ -31,55 +31,55 @@ inline constexpr std::array kAllFields{
 };
 inline constexpr std::size_t kFieldCount = kAllFields.size();
 
-// The caption that names the value to the user (beside its field, in messages).
-constexpr std::string_view Caption(Field field) {
-    switch (field) {
-    case Field::Host:
-        return "Database Host";
-    case Field::Name:
-        return "Database Name";
-    case Field::User:
-        return "Database Username";
-    case Field::Password:
-        return "Database Password";
-    case Field::AdminUser:
-        return "Admin Username";
-    case Field::AdminPassword:
-        return "Admin Password";
-    case Field::AddMemberPassword:
-        return "Add Member Page Password";
-    case Field::TablePrefix:
-        return "Table Prefix";
-    }
-    return {};
+constexpr std::size_t IndexOf(Field field) {
+    return static_cast<std::size_t>(field);
 }
 
-// The value's text when the tool starts.
-constexpr std::string_view StartupText(Field field) {
-    switch (field) {
-    case Field::Host:
-        return "localhost";
-    case Field::Name:
-        return "orvanedb";
-    case Field::User:
-        return "root";
-    case Field::AdminUser:
-        return "admin";
-    case Field::TablePrefix:
-        return "ov_";
-    case Field::Password:
-    case Field::AdminPassword:
-    case Field::AddMemberPassword:
-        return "";
+// Whether a table with one row per field (each row naming its `field`) lists them all in the
+// order of kAllFields, so that a row can be found by IndexOf.
+template <typename Row, std::size_t N> constexpr bool InFieldOrder(const std::array<Row, N>& rows) {
+    if (N != kFieldCount)
+        return false;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (rows[i].field != kAllFields[i])
+            return false;
     }
-    return {};
+    return true;
+}
+
+// How each value is named to the user (beside its field, in messages) and its text when the
+// tool starts.
+struct FieldText {
+    Field field;
+    std::string_view caption;
+    std::string_view startupText;
+};
+
+inline constexpr std::array<FieldText, kFieldCount> kFieldTexts{{
+    {Field::Host, "Database Host", "localhost"},
+    {Field::Name, "Database Name", "orvanedb"},
+    {Field::User, "Database Username", "root"},
+    {Field::Password, "Database Password", ""},
+    {Field::AdminUser, "Admin Username", "admin"},
+    {Field::AdminPassword, "Admin Password", ""},
+    {Field::AddMemberPassword, "Add Member Page Password", ""},
+    {Field::TablePrefix, "Table Prefix", "ov_"},
+}};
+static_assert(InFieldOrder(kFieldTexts));
+
+constexpr std::string_view Caption(Field field) {
+    return kFieldTexts[IndexOf(field)].caption;
+}
+
+constexpr std::string_view StartupText(Field field) {
+    return kFieldTexts[IndexOf(field)].startupText;
 }
 
 // One item per field, looked up by the field itself.
 template <typename T> class FieldMap {
 public:
-    T& operator[](Field field) { return items_[static_cast<std::size_t>(field)]; }
-    const T& operator[](Field field) const { return items_[static_cast<std::size_t>(field)]; }
+    T& operator[](Field field) { return items_[IndexOf(field)]; }
+    const T& operator[](Field field) const { return items_[IndexOf(field)]; }
     void Fill(const T& item) { items_.fill(item); }
     friend bool operator==(const FieldMap&, const FieldMap&) = default;
 

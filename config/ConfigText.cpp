@@ -57,33 +57,26 @@ constexpr std::array<std::string_view, 30> kInstructions{
 
 // How a value's assignment line is laid out around it, and whether an empty line precedes it.
 struct AssignmentLayout {
+    Field field;
     std::string_view variable;
     int spacesBeforeEquals;
     std::string_view textAfterValue;
     bool blankLineBefore;
 };
 
-constexpr AssignmentLayout Assignment(Field field) {
-    switch (field) {
-    case Field::Host:
-        return {"$dbhost", 5, "\";   // You database host;", false};
-    case Field::Name:
-        return {"$dbname", 5, "\"; // Your database name;", false};
-    case Field::User:
-        return {"$dbusername", 1, "\";            // Your database username;", false};
-    case Field::Password:
-        return {"$dbpassword", 1, "\";            // Your database password (safe);", false};
-    case Field::AdminUser:
-        return {"$adminusername", 1, "\";    // Admin Panel username (read above)", true};
-    case Field::AdminPassword:
-        return {"$adminpassword", 1, "\";    // Admin Panel password (read above)", false};
-    case Field::AddMemberPassword:
-        return {"$addmemberpwrd", 1, "\"; // Add Member Page password (read above)", true};
-    case Field::TablePrefix:
-        return {"$tblprefix", 2, "\";         //Table prefix.", true};
-    }
-    return {};
-}
+constexpr std::array<AssignmentLayout, kFieldCount> kAssignments{{
+    {Field::Host, "$dbhost", 5, "\";   // You database host;", false},
+    {Field::Name, "$dbname", 5, "\"; // Your database name;", false},
+    {Field::User, "$dbusername", 1, "\";            // Your database username;", false},
+    {Field::Password, "$dbpassword", 1, "\";            // Your database password (safe);", false},
+    {Field::AdminUser, "$adminusername", 1, "\";    // Admin Panel username (read above)", true},
+    {Field::AdminPassword, "$adminpassword", 1, "\";    // Admin Panel password (read above)",
+     false},
+    {Field::AddMemberPassword, "$addmemberpwrd", 1, "\"; // Add Member Page password (read above)",
+     true},
+    {Field::TablePrefix, "$tblprefix", 2, "\";         //Table prefix.", true},
+}};
+static_assert(InFieldOrder(kAssignments));
 
 std::string CreditLine(std::string_view credit) {
     std::string field(kCreditIndent, ' ');
@@ -124,11 +117,10 @@ void BuildConfigText(const ConfigValues& values, TextBuffer& buffer) {
     buffer.Append("");
     for (auto line : kInstructions)
         buffer.Append(std::string(line));
-    for (Field field : kAllFields) {
-        const AssignmentLayout layout = Assignment(field);
+    for (const AssignmentLayout& layout : kAssignments) {
         if (layout.blankLineBefore)
             buffer.Append("");
-        buffer.Append(AssignmentLine(layout, values[field]));
+        buffer.Append(AssignmentLine(layout, values[layout.field]));
     }
     buffer.Append("");
     buffer.Append("?>");

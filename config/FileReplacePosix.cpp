@@ -46,11 +46,13 @@ QString SystemErrorText(int code) {
 void Save(const std::string& absolutePath, std::string_view bytes) {
     using namespace posix;
     const SaveTarget target = ResolveSaveTarget(absolutePath);
-    RequireRegularFile(target);
-    RequireWritable(target);
-    if (!target.exists)
+    if (!target.exists) {
         CreateAtomically(target, bytes);
-    else if (!ReplacementCanKeepIdentity(target) || !ReplaceAtomically(target, bytes))
+        return;
+    }
+    RequireRegularFile(target.status);
+    RequireWritable(target);
+    if (!ReplacementCanKeepIdentity(target) || !ReplaceAtomically(target, bytes))
         RewriteInPlace(target, bytes);
 }
 

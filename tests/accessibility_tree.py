@@ -42,27 +42,10 @@ HEADINGS = [
 SHOWN_BUTTONS = {"Empty", "Save", "Close"}
 HIDDEN_BUTTONS = {"Save Again"}
 
-INSTRUCTIONS = [
-    "Fill into the spaces all needed information to ",
-    "connect to MySQL database and to login into ",
-    "admin panel.",
-    "",
-    "Click Save and save config.php into a temp ",
-    "folder, then upload the config.php to ",
-    "Orvanes' includes folder (overwrite).",
-    '"./includes/config.php"',
-    "",
-    "NEVER leave default passwords and username, ",
-    "admin tobex and joinclub...",
-    "Passwords are hidden from everyone, no one ",
-    "can see them just you! Unless someone else ",
-    "have access to view this file.",
-    "",
-    "After you save the config.php in includes ",
-    "folder you may start Orvane installation, open ",
-    "install/install.php with your browser and follow ",
-    "the steps.",
-]
+# The 19 instruction lines, as the other tests know them.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference", "instructions.txt"),
+          encoding="utf-8", newline="") as reference:
+    INSTRUCTIONS = reference.read().splitlines()
 
 # Roles that only group or decorate; such a node with nothing in it says nothing to a listener.
 DECORATION_ROLES = {"filler", "panel", "frame", "separator", "redundant object"}

@@ -205,8 +205,6 @@ private slots:
     void linkedFolderInASharedFolder();
     void parentOfALinkIsTheLinkTargetsParent();
     void folderDefaultAclDoesNotReachAReplacedFile();
-    void modeBitsKeptWhenAUserSaves_data();
-    void modeBitsKeptWhenAUserSaves();
     void unreadableAppendOnlyFolderKeepsNoStrayFile();
     void fileInASharedFolder_data();
     void fileInASharedFolder();
@@ -255,20 +253,36 @@ void TestConfigFileWriter::newFileIsReadableByOwnerAndGroupOnly() {
 }
 
 void TestConfigFileWriter::replacementKeepsTheModeBits_data() {
+    QTest::addColumn<QString>("user");
     QTest::addColumn<int>("mode");
-    for (const int mode : {0644, 0640, 0600, 0444, 0440, 0400, 0000, 02640, 01644})
-        QTest::newRow(qPrintable(QString::number(mode, 8).rightJustified(4, '0'))) << mode;
+    const auto add = [](const char* user, std::initializer_list<int> modes) {
+        for (const int mode : modes) {
+            QTest::addRow("%s, %s", user,
+                          qPrintable(QString::number(mode, 8).rightJustified(4, '0')))
+                << QString::fromLatin1(user) << mode;
+        }
+    };
+    add("root", {0644, 0640, 0600, 0444, 0440, 0400, 0000, 02640, 01644});
+    add("nobody", {02750, 04700, 02640, 01640, 0600});
 }
 
-// Root may write any file; whatever access() would answer for root must not leak into the mode.
+// Root may write any file: whatever access() would answer for root must not leak into the mode.
+// Writing clears set-user-ID and set-group-ID for a process without privilege: the file that
+// another user saves must still have them.
 void TestConfigFileWriter::replacementKeepsTheModeBits() {
+    QFETCH(QString, user);
     QFETCH(int, mode);
     REQUIRE_ROOT();
     QTemporaryDir dir;
     const QString path = dir.filePath("config.php");
     QVERIFY(WriteBytes(path, QByteArray(5000, 'o')));
+    if (user == "nobody")
+        QVERIFY(GiveToNobody(dir, path));
     QVERIFY(::chmod(Native(path).constData(), mode_t(mode)) == 0);
-    QCOMPARE(Save(path), QStringLiteral("no error"));
+    const ChildRun run =
+        RunInChild([&] { return QStringList{Save(path)}; }, user == "nobody" ? "nobody" : nullptr);
+    VERIFY_CHILD(run);
+    QCOMPARE(run.lines, QStringList{"no error"});
     QCOMPARE(ReadBytes(path), kText);
     QCOMPARE(ModeOf(path), mode_t(mode));
     QCOMPARE(Entries(dir.path()), QStringList{"config.php"});
@@ -514,30 +528,6 @@ void TestConfigFileWriter::folderDefaultAclDoesNotReachAReplacedFile() {
         "nobody");
     VERIFY_CHILD(read);
     QCOMPARE(read.lines, QStringList{"kept out"});
-}
-
-void TestConfigFileWriter::modeBitsKeptWhenAUserSaves_data() {
-    QTest::addColumn<int>("mode");
-    for (const int mode : {02750, 04700, 02640, 01640, 0600})
-        QTest::newRow(qPrintable(QString::number(mode, 8).rightJustified(4, '0'))) << mode;
-}
-
-// Writing clears set-user-ID and set-group-ID for a process without privilege; the saved file
-// must still have them.
-void TestConfigFileWriter::modeBitsKeptWhenAUserSaves() {
-    QFETCH(int, mode);
-    REQUIRE_ROOT();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("config.php");
-    QVERIFY(WriteBytes(path, kOld));
-    QVERIFY(GiveToNobody(dir, path));
-    QVERIFY(::chmod(Native(path).constData(), mode_t(mode)) == 0);
-    const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; }, "nobody");
-    VERIFY_CHILD(run);
-    QCOMPARE(run.lines, QStringList{"no error"});
-    QCOMPARE(ReadBytes(path), kText);
-    QCOMPARE(ModeOf(path), mode_t(mode));
-    QCOMPARE(Entries(dir.path()), QStringList{"config.php"});
 }
 
 // An append-only folder that its user may write but not read: it is recognised all the same,

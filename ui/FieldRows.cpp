@@ -9,26 +9,20 @@ namespace {
 constexpr QRgb kFieldFocus = 0xF7F7F7;
 constexpr QRgb kPasswordFocus = 0xFFE8E9;
 
+constexpr std::array<FieldRow, orvane::kFieldCount> kRows{{
+    {Field::Host, &TForm1::edHost, "edHost", 40, false, kFieldFocus},
+    {Field::Name, &TForm1::edName, "edName", 72, false, kFieldFocus},
+    {Field::User, &TForm1::edUser, "edUser", 104, false, kFieldFocus},
+    {Field::Password, &TForm1::edPass, "edPass", 136, true, kPasswordFocus},
+    {Field::AdminUser, &TForm1::edAuser, "edAuser", 192, false, kFieldFocus},
+    {Field::AdminPassword, &TForm1::edApass, "edApass", 224, true, kPasswordFocus},
+    {Field::AddMemberPassword, &TForm1::edAddpass, "edAddpass", 280, true, kPasswordFocus},
+    {Field::TablePrefix, &TForm1::edTableprefix, "edTableprefix", 336, false, kFieldFocus},
+}};
+static_assert(orvane::InFieldOrder(kRows));
+
 } // namespace
 
-FieldRow Row(Field field) {
-    switch (field) {
-    case Field::Host:
-        return {&TForm1::edHost, "edHost", 40, false, kFieldFocus};
-    case Field::Name:
-        return {&TForm1::edName, "edName", 72, false, kFieldFocus};
-    case Field::User:
-        return {&TForm1::edUser, "edUser", 104, false, kFieldFocus};
-    case Field::Password:
-        return {&TForm1::edPass, "edPass", 136, true, kPasswordFocus};
-    case Field::AdminUser:
-        return {&TForm1::edAuser, "edAuser", 192, false, kFieldFocus};
-    case Field::AdminPassword:
-        return {&TForm1::edApass, "edApass", 224, true, kPasswordFocus};
-    case Field::AddMemberPassword:
-        return {&TForm1::edAddpass, "edAddpass", 280, true, kPasswordFocus};
-    case Field::TablePrefix:
-        return {&TForm1::edTableprefix, "edTableprefix", 336, false, kFieldFocus};
-    }
-    return {};
+const FieldRow& Row(Field field) {
+    return kRows[orvane::IndexOf(field)];
 }

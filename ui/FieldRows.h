@@ -10,6 +10,7 @@ class TForm1;
 // A value's row in the left panel: the member and object name of its entry field, the row's
 // top within the panel, and how the field behaves.
 struct FieldRow {
+    orvane::Field field;
     FlatEdit* TForm1::*member;
     const char* objectName;
     int top;
@@ -17,4 +18,4 @@ struct FieldRow {
     QRgb focusColour;
 };
 
-FieldRow Row(orvane::Field field);
+const FieldRow& Row(orvane::Field field);

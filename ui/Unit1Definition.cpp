@@ -132,7 +132,7 @@ void TForm1::CreateControls() {
     }
     const QFont captionFont = TahomaFont(kWindowFontPixels, false, true);
     for (Field value : kAllFields) {
-        const FieldRow row = Row(value);
+        const FieldRow& row = Row(value);
         const QString caption = QString::fromLatin1(Caption(value));
         panel1->AddShadowText(caption, captionFont, QColor::fromRgb(kCaptionColour),
                               QColor::fromRgb(kCaptionShadow), kRowCaption.translated(0, row.top));

@@ -42,10 +42,7 @@ void RewriteInPlace(const SaveTarget& target, std::string_view bytes) {
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0)
         throw SaveFailure::Before(errno);
-    SaveTarget opened;
-    opened.exists = true;
-    opened.status = status;
-    RequireRegularFile(opened);
+    RequireRegularFile(status);
 
     std::vector<char> old;
     if (const int error = ReadAll(fd.get(), old))

@@ -137,10 +137,8 @@ SaveTarget ResolveSaveTarget(const std::string& absolutePath) {
     throw SaveFailure::Before(EISDIR);
 }
 
-void RequireRegularFile(const SaveTarget& target) {
-    if (!target.exists)
-        return;
-    const mode_t type = target.status.st_mode & S_IFMT;
+void RequireRegularFile(const struct stat& status) {
+    const mode_t type = status.st_mode & S_IFMT;
     if (type == S_IFREG)
         return;
     if (type == S_IFDIR)
@@ -156,13 +154,8 @@ void RequireRegularFile(const SaveTarget& target) {
                       QStringLiteral("It is a %1, not a regular file").arg(what)};
 }
 
-} // namespace orvane::posix
-
-namespace orvane::posix {
-
 void RequireWritable(const SaveTarget& target) {
-    if (target.exists &&
-        ::faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
+    if (::faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
         throw SaveFailure::Before(errno);
 }
 

@@ -27,9 +27,9 @@ struct SaveTarget {
 // error code: EACCES for a link or file that may not be used, ELOOP for a loop.
 SaveTarget ResolveSaveTarget(const std::string& absolutePath);
 
-// Throws SaveFailure (before writing) unless the existing target is a regular file: a device,
-// a named pipe or a socket is never opened for writing, so nothing can block or be sent there.
-void RequireRegularFile(const SaveTarget& target);
+// Throws SaveFailure (before writing) unless `status` is a regular file's: a device, a named
+// pipe or a socket is never opened for writing, so nothing can block or be sent there.
+void RequireRegularFile(const struct stat& status);
 
 // Throws SaveFailure (before writing) when this user may not write the existing file: a file
 // that its owner made read-only is not replaced behind their back.
