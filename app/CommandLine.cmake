@@ -4,7 +4,6 @@
 # in plain C++ before the GUI starts. Included by the app and by the tests; defined once.
 include_guard(GLOBAL)
 add_library(orvane_command_line STATIC ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp)
-target_include_directories(orvane_command_line PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(orvane_command_line PRIVATE ORVANE_VERSION="${PROJECT_VERSION}")
 target_link_libraries(orvane_command_line PRIVATE ${CMAKE_DL_LIBS})
 # Plain C++: no Qt code generators.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <cstdio>
 #include <cstdlib>

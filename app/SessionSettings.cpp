@@ -1,4 +1,4 @@
-#include "SessionSettings.h"
+#include "app/SessionSettings.h"
 
 #include <QSettings>
 

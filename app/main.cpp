@@ -1,8 +1,8 @@
 // Orvane Config Builder: start-up.
-#include "Application.h"
-#include "CommandLine.h"
-#include "SessionSettings.h"
-#include "Unit1.h"
+#include "app/CommandLine.h"
+#include "app/SessionSettings.h"
+#include "ui/Application.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "FirstFrameMark.h"
+#include "bench/FirstFrameMark.h"
 
-#include "AfterFirstFrame.h"
+#include "ui/AfterFirstFrame.h"
 
 #include <QFile>
 #include <QGuiApplication>

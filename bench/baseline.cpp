@@ -1,6 +1,6 @@
 // The least any Qt Widgets window with text costs: one label in a window. Start-up figures of
 // the tool are given as ratios to this.
-#include "FirstFrameMark.h"
+#include "bench/FirstFrameMark.h"
 
 #include <QApplication>
 #include <QLabel>

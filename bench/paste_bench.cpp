@@ -1,9 +1,9 @@
 // A 1 MB paste into a masked field, the field's repaint, and Save with the dialog answered at
 // once: how long the window is busy for each. Prints figures; asserts nothing.
-#include "FlatButton.h"
-#include "FlatEdit.h"
-#include "ModalAnswers.h"
-#include "Unit1.h"
+#include "tests/ModalAnswers.h"
+#include "ui/FlatButton.h"
+#include "ui/FlatEdit.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>

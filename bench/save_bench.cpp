@@ -1,7 +1,7 @@
 // Time of one save apart from the dialog: BuildConfigText, serialising and the atomic write, for
 // the start-up values and for one value of growing size. Prints a table; asserts nothing.
-#include "ConfigFileWriter.h"
-#include "ConfigText.h"
+#include "config/ConfigFileWriter.h"
+#include "config/ConfigText.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
 // The tool's start-up as app/main.cpp runs it, the same window from the same library, ended by
 // the first-frame mark. Left out: the command line (none is given) and the private settings
 // folder (a mkdir that the ending at the first frame would leave behind in /tmp).
-#include "Application.h"
-#include "FirstFrameMark.h"
-#include "Unit1.h"
+#include "bench/FirstFrameMark.h"
+#include "ui/Application.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "ConfigFields.h"
+#include "config/ConfigFields.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "ConfigFileWriter.h"
+#include "config/ConfigFileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>

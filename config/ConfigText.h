@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConfigFields.h"
-#include "TextBuffer.h"
+#include "config/ConfigFields.h"
+#include "config/TextBuffer.h"
 
 #include <string>
 #include <string_view>

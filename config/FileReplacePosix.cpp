@@ -1,10 +1,10 @@
 // Saving on Linux, macOS and other POSIX systems.
-#include "ConfigFileWriter.h"
-#include "posix/FileIdentity.h"
-#include "posix/ReplaceAtomically.h"
-#include "posix/RewriteInPlace.h"
-#include "posix/SaveFailure.h"
-#include "posix/SaveTarget.h"
+#include "config/ConfigFileWriter.h"
+#include "config/posix/FileIdentity.h"
+#include "config/posix/ReplaceAtomically.h"
+#include "config/posix/RewriteInPlace.h"
+#include "config/posix/SaveFailure.h"
+#include "config/posix/SaveTarget.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Saving on Windows: the bytes go into a temporary file beside the target, which then takes the
 // target's place in one step, so the old file stays whole until the new one is complete.
-#include "ConfigFileWriter.h"
+#include "config/ConfigFileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "TextBuffer.h"
+#include "config/TextBuffer.h"
 
 namespace orvane {
 

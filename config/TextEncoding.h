@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConfigFields.h"
+#include "config/ConfigFields.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ModalAnswers.h"
+#include "tests/ModalAnswers.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // rely on, refusing what is not a plain file, and every failure leaving the old file as it was.
 // Cases that need other users, devices or mounts run as root (CI does); a case that needs
 // permissions to bite runs in a child process as "nobody".
-#include "ConfigFileWriter.h"
-#include "TextEncoding.h"
+#include "config/ConfigFileWriter.h"
+#include "config/TextEncoding.h"
 
 #include <QDir>
 #include <QFile>

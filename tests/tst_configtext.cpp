@@ -1,7 +1,7 @@
 // The text of config.php: the exact bytes, escaping, and conversion of typed text.
-#include "ConfigText.h"
-#include "TestSupport.h"
-#include "TextEncoding.h"
+#include "config/ConfigText.h"
+#include "config/TextEncoding.h"
+#include "tests/TestSupport.h"
 
 #include <QtTest>
 

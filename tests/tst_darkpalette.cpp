@@ -1,9 +1,9 @@
 // Text stays readable under a dark system palette: on the window's fixed light faces (buttons,
 // focused fields) the text keeps a contrast of at least 4.5:1, measured from the drawn pixels.
 // The same measure under the default palette guards the usual look.
-#include "FlatButton.h"
-#include "FlatEdit.h"
-#include "Unit1.h"
+#include "ui/FlatButton.h"
+#include "ui/FlatEdit.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

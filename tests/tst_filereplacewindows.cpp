@@ -1,7 +1,7 @@
 // Saving on Windows: creating and replacing config.php in one step, keeping what the old file had,
 // and the system's own text for each failure, with the old file left as it was.
-#include "ConfigFileWriter.h"
-#include "TestSupport.h"
+#include "config/ConfigFileWriter.h"
+#include "tests/TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>

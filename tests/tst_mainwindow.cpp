@@ -1,12 +1,12 @@
 // The window's commands, driven as a user drives them: clicks, keys, the real Qt file dialog.
-#include "ConfigText.h"
-#include "ErrorBox.h"
-#include "FlatButton.h"
-#include "FlatEdit.h"
-#include "ModalAnswers.h"
-#include "TestSupport.h"
-#include "Unit1.h"
-#include "WindowFacts.h"
+#include "config/ConfigText.h"
+#include "tests/ModalAnswers.h"
+#include "tests/TestSupport.h"
+#include "tests/WindowFacts.h"
+#include "ui/ErrorBox.h"
+#include "ui/FlatButton.h"
+#include "ui/FlatEdit.h"
+#include "ui/Unit1.h"
 
 #include <QAccessible>
 #include <QApplication>

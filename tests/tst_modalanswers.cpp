@@ -1,6 +1,6 @@
 // The test helper that answers modal dialogs: it answers the modal it is made for, reports and
 // closes one that nobody answers, and stops with its scope.
-#include "ModalAnswers.h"
+#include "tests/ModalAnswers.h"
 
 #include <QApplication>
 #include <QtTest>

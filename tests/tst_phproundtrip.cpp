@@ -1,8 +1,8 @@
 // PHP itself reads generated files back: it must print nothing and see every value byte for byte.
-#include "ConfigFileWriter.h"
-#include "ConfigText.h"
-#include "TestSupport.h"
-#include "TextEncoding.h"
+#include "config/ConfigFileWriter.h"
+#include "config/ConfigText.h"
+#include "config/TextEncoding.h"
+#include "tests/TestSupport.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

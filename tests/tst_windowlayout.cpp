@@ -1,11 +1,11 @@
 // The window's definition: geometry, fonts, colours and pixels as drawn. Run at scale 1 and 2.
-#include "DecoratedPanel.h"
-#include "FlatButton.h"
-#include "FlatEdit.h"
-#include "ModalAnswers.h"
-#include "TestSupport.h"
-#include "Unit1.h"
-#include "WindowFacts.h"
+#include "tests/ModalAnswers.h"
+#include "tests/TestSupport.h"
+#include "tests/WindowFacts.h"
+#include "ui/DecoratedPanel.h"
+#include "ui/FlatButton.h"
+#include "ui/FlatEdit.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QLabel>

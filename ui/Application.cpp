@@ -1,6 +1,6 @@
-#include "Application.h"
+#include "ui/Application.h"
 
-#include "ApplicationTitle.h"
+#include "ui/ApplicationTitle.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "DecoratedPanel.h"
+#include "ui/DecoratedPanel.h"
 
-#include "GradientSeparator.h"
+#include "ui/GradientSeparator.h"
 
 #include <QPaintEvent>
 #include <QPainter>

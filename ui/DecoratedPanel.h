@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ShadowText.h"
+#include "ui/ShadowText.h"
 
 #include <QFrame>
 

@@ -1,6 +1,6 @@
-#include "ErrorBox.h"
+#include "ui/ErrorBox.h"
 
-#include "ApplicationTitle.h"
+#include "ui/ApplicationTitle.h"
 
 #include <QMessageBox>
 

@@ -1,6 +1,6 @@
-#include "FieldRows.h"
+#include "ui/FieldRows.h"
 
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 using orvane::Field;
 

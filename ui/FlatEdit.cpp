@@ -1,4 +1,4 @@
-#include "FlatEdit.h"
+#include "ui/FlatEdit.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>

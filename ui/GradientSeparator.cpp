@@ -1,4 +1,4 @@
-#include "GradientSeparator.h"
+#include "ui/GradientSeparator.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ShadowText.h"
+#include "ui/ShadowText.h"
 
 #include <QPainter>
 

@@ -1,15 +1,15 @@
 // The window's commands.
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
-#include "AfterFirstFrame.h"
-#include "ConfigFileWriter.h"
-#include "ConfigText.h"
-#include "ErrorBox.h"
-#include "FieldRows.h"
-#include "FlatButton.h"
-#include "FlatEdit.h"
-#include "TextEncoding.h"
-#include "WindowFonts.h"
+#include "config/ConfigFileWriter.h"
+#include "config/ConfigText.h"
+#include "config/TextEncoding.h"
+#include "ui/AfterFirstFrame.h"
+#include "ui/ErrorBox.h"
+#include "ui/FieldRows.h"
+#include "ui/FlatButton.h"
+#include "ui/FlatEdit.h"
+#include "ui/WindowFonts.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ApplicationTitle.h"
-#include "ConfigFields.h"
-#include "TextBuffer.h"
+#include "config/ConfigFields.h"
+#include "config/TextBuffer.h"
+#include "ui/ApplicationTitle.h"
 
 #include <QString>
 #include <QWidget>

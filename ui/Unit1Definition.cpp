@@ -1,13 +1,13 @@
 // The window's definition: every control's place, colours, fonts and the tab order. Coordinates
 // are pixels at 96 dpi (left, top, width, height within the parent); Qt scales them as a whole
 // on denser displays.
-#include "ConfigText.h"
-#include "DecoratedPanel.h"
-#include "FieldRows.h"
-#include "FlatButton.h"
-#include "FlatEdit.h"
-#include "Unit1.h"
-#include "WindowFonts.h"
+#include "config/ConfigText.h"
+#include "ui/DecoratedPanel.h"
+#include "ui/FieldRows.h"
+#include "ui/FlatButton.h"
+#include "ui/FlatEdit.h"
+#include "ui/Unit1.h"
+#include "ui/WindowFonts.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
-#include "FileIdentity.h"
+#include "config/posix/FileIdentity.h"
 
-#include "SaveFailure.h"
+#include "config/posix/SaveFailure.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "FileIo.h"
+#include "config/posix/FileIo.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "ReplaceAtomically.h"
+#include "config/posix/ReplaceAtomically.h"
 
-#include "FileIdentity.h"
-#include "FileIo.h"
-#include "SaveFailure.h"
+#include "config/posix/FileIdentity.h"
+#include "config/posix/FileIo.h"
+#include "config/posix/SaveFailure.h"
 
 #include <cerrno>
 #include <fcntl.h>

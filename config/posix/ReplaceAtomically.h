@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SaveTarget.h"
+#include "config/posix/SaveTarget.h"
 
 #include <string_view>
 

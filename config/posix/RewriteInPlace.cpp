@@ -1,7 +1,7 @@
-#include "RewriteInPlace.h"
+#include "config/posix/RewriteInPlace.h"
 
-#include "FileIo.h"
-#include "SaveFailure.h"
+#include "config/posix/FileIo.h"
+#include "config/posix/SaveFailure.h"
 
 #include <cerrno>
 #include <fcntl.h>

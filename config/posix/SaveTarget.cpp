@@ -1,6 +1,6 @@
-#include "SaveTarget.h"
+#include "config/posix/SaveTarget.h"
 
-#include "SaveFailure.h"
+#include "config/posix/SaveFailure.h"
 
 #include <algorithm>
 #include <cerrno>

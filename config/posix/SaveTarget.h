@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UniqueFd.h"
+#include "config/posix/UniqueFd.h"
 
 #include <string>
 #include <sys/stat.h>
