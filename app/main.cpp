@@ -2,7 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/SessionSettings.h"
 #include "ui/Application.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 
@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     SetUpApplication();
     const SessionSettings settings; // outlives the window and its save dialog
-    TForm1 Form1;
-    Form1.show();
+    MainWindow window;
+    window.show();
     return QApplication::exec();
 }

@@ -1,4 +1,4 @@
-// Time of one save apart from the dialog: BuildConfigText, serialising and the atomic write, for
+// Time of one save apart from the dialog: BuildConfigText and the atomic write, for
 // the start-up values and for one value of growing size. Prints a table; asserts nothing.
 #include "config/ConfigFileWriter.h"
 #include "config/ConfigText.h"
@@ -16,11 +16,9 @@ namespace {
 
 double SecondsPerSave(const ConfigValues& values, const QString& path, int repetitions) {
     std::vector<double> times;
-    TextBuffer buffer;
     for (int i = 0; i < repetitions; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        BuildConfigText(values, buffer);
-        WriteConfigFile(path, buffer.Serialized());
+        WriteConfigFile(path, BuildConfigText(values));
         times.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -44,9 +42,7 @@ int main() {
     std::printf("%-22s %12s %14s %14s\n", "save", "file bytes", "median ms", "ms per MB");
     const ConfigValues startup = ConfigValues::StartupValues();
     const double startupSeconds = SecondsPerSave(startup, path, 200);
-    TextBuffer buffer;
-    BuildConfigText(startup, buffer);
-    std::printf("%-22s %12zu %14.3f %14s\n", "start-up values", buffer.Serialized().size(),
+    std::printf("%-22s %12zu %14.3f %14s\n", "start-up values", BuildConfigText(startup).size(),
                 startupSeconds * 1e3, "-");
     for (std::size_t size : {std::size_t(1) << 10, std::size_t(100) << 10, std::size_t(1) << 20,
                              std::size_t(10) << 20}) {
@@ -54,11 +50,11 @@ int main() {
         values[Field::Password] = ValueOf(size);
         const double seconds =
             SecondsPerSave(values, path, size >= (std::size_t(10) << 20) ? 9 : 31);
-        BuildConfigText(values, buffer);
-        const double megabytes = double(buffer.Serialized().size()) / (1 << 20);
+        const std::size_t bytes = BuildConfigText(values).size();
+        const double megabytes = double(bytes) / (1 << 20);
         std::printf("%-22s %12zu %14.3f %14.3f\n",
                     (std::string("password of ") + std::to_string(size >> 10) + " KB").c_str(),
-                    buffer.Serialized().size(), seconds * 1e3, seconds * 1e3 / megabytes);
+                    bytes, seconds * 1e3, seconds * 1e3 / megabytes);
     }
     return 0;
 }

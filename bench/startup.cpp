@@ -3,15 +3,15 @@
 // folder (a mkdir that the ending at the first frame would leave behind in /tmp).
 #include "bench/FirstFrameMark.h"
 #include "ui/Application.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     SetUpApplication();
-    TForm1 Form1;
-    MarkFirstFrame(&Form1);
-    Form1.show();
+    MainWindow window;
+    MarkFirstFrame(&window);
+    window.show();
     return QApplication::exec();
 }

@@ -107,23 +107,32 @@ std::string EscapePhpString(std::string_view value) {
     return escaped;
 }
 
-void BuildConfigText(const ConfigValues& values, TextBuffer& buffer) {
-    buffer.Clear();
-    buffer.Append("<?php");
-    buffer.Append(std::string(kBannerRule));
+std::string BuildConfigText(const ConfigValues& values) {
+    std::string text;
+    std::size_t valueBytes = 0;
+    for (Field field : kAllFields)
+        valueBytes += values[field].size();
+    text.reserve(2048 + valueBytes + valueBytes / 8); // the fixed lines, and room for escapes
+    auto addLine = [&text](std::string_view line) {
+        text += line;
+        text += "\r\n";
+    };
+    addLine("<?php");
+    addLine(kBannerRule);
     for (auto credit : kCredits)
-        buffer.Append(CreditLine(credit));
-    buffer.Append(std::string(kBannerRule));
-    buffer.Append("");
+        addLine(CreditLine(credit));
+    addLine(kBannerRule);
+    addLine("");
     for (auto line : kInstructions)
-        buffer.Append(std::string(line));
+        addLine(line);
     for (const AssignmentLayout& layout : kAssignments) {
         if (layout.blankLineBefore)
-            buffer.Append("");
-        buffer.Append(AssignmentLine(layout, values[layout.field]));
+            addLine("");
+        addLine(AssignmentLine(layout, values[layout.field]));
     }
-    buffer.Append("");
-    buffer.Append("?>");
+    addLine("");
+    addLine("?>");
+    return text;
 }
 
 } // namespace orvane

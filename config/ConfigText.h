@@ -1,7 +1,6 @@
 #pragma once
 
 #include "config/ConfigFields.h"
-#include "config/TextBuffer.h"
 
 #include <string>
 #include <string_view>
@@ -16,7 +15,8 @@ inline constexpr std::string_view kProductCredit = "Orvane (c) 2005-2026 Orvane 
 // value back byte for byte from between double quotes. Works on bytes: PHP does too.
 std::string EscapePhpString(std::string_view value);
 
-// Replaces the content of `buffer` with the 50 lines of config.php for `values`.
-void BuildConfigText(const ConfigValues& values, TextBuffer& buffer);
+// The exact bytes of config.php for `values`: its 50 lines, each ended by CR LF, the last one
+// included, with nothing before or after.
+std::string BuildConfigText(const ConfigValues& values);
 
 } // namespace orvane

@@ -20,6 +20,7 @@ ModalAnswer::ModalAnswer(std::function<bool(QWidget*)> answer, int patienceMs)
 }
 
 void ModalAnswer::Poll() {
+    ++looks_;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr) {
         modalUp_.invalidate();

@@ -26,6 +26,8 @@ public:
 
     bool Answered() const { return answered_; }
     const QString& Failure() const { return failure_; }
+    // How many times it has looked for a modal so far.
+    int Looks() const { return looks_; }
 
 private:
     void Poll();
@@ -35,6 +37,7 @@ private:
     QElapsedTimer modalUp_;
     int patienceMs_;
     bool answered_ = false;
+    int looks_ = 0;
     QString failure_;
 };
 

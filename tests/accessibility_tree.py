@@ -31,12 +31,17 @@ FIELDS = [
     ("Table Prefix", "text", "ov_"),
 ]
 
-HEADINGS = [
-    "MySQL Information",
-    "Admin Login Information",
-    "Add Member Page Login Information",
-    "Table Prefix",
+# The four headings of the fields, each announced as a group that holds the fields under it.
+SECTIONS = [
+    ("MySQL Information",
+     ["Database Host", "Database Name", "Database Username", "Database Password"]),
+    ("Admin Login Information", ["Admin Username", "Admin Password"]),
+    ("Add Member Page Login Information", ["Add Member Page Password"]),
+    ("Table Prefix", ["Table Prefix"]),
 ]
+HEADINGS = [heading for heading, _ in SECTIONS]
+# How AT-SPI names a group's role.
+GROUP_ROLES = {"panel", "grouping"}
 
 # Buttons shown at start-up, by accessible name; Save Again is there but hidden.
 SHOWN_BUTTONS = {"Empty", "Save", "Close"}
@@ -165,10 +170,22 @@ def check_tree(application):
         check(read.split("\n") == INSTRUCTIONS,
               f"the instructions read {read!r}")
 
-    # Captions and headings: said once, by the field they name (or a caption linked to it).
+    # Each heading is a group holding its own fields, in window order, and nothing else.
+    groups = [node for node in everything
+              if node.getRoleName() in GROUP_ROLES and node.name in HEADINGS]
+    check([node.name for node in groups] == HEADINGS,
+          f"the groups are {[describe(node) for node in groups]}, expected {HEADINGS}")
+    for (heading, names), group in zip(SECTIONS, groups):
+        held = [node.name for node in group]
+        check(held == names, f"the group {heading!r} holds {held}, expected {names}")
+        for child in group:
+            check(child.parent == group, f"{child.name!r} names another parent than {heading!r}")
+
+    # Captions and headings: said once, by the field they name (or a caption linked to it), or
+    # by the group that holds the fields.
     for text in dict.fromkeys(HEADINGS + [name for name, _, _ in FIELDS]):
         extra = [node for node in everything if node.name == text
-                 and node not in fields and node not in label_targets]
+                 and node not in fields and node not in label_targets and node not in groups]
         check(not extra, f"{text!r} is announced again by {[describe(n) for n in extra]}")
 
     # Decorations (bands, separators, grooves) and empty containers are not in the tree. The

@@ -1,6 +1,7 @@
 // The text of config.php: the exact bytes, escaping, and conversion of typed text.
 #include "config/ConfigText.h"
 #include "config/TextEncoding.h"
+#include "tests/FieldFacts.h"
 #include "tests/TestSupport.h"
 
 #include <QtTest>
@@ -9,23 +10,18 @@ using namespace orvane;
 
 namespace {
 
-// Every field with its caption, PHP variable and start-up text, as the file's users know them.
-struct FieldFacts {
-    Field field;
-    const char* caption;
-    const char* variable;
-    const char* startupText;
-};
-constexpr FieldFacts kFacts[] = {
-    {Field::Host, "Database Host", "$dbhost", "localhost"},
-    {Field::Name, "Database Name", "$dbname", "orvanedb"},
-    {Field::User, "Database Username", "$dbusername", "root"},
-    {Field::Password, "Database Password", "$dbpassword", ""},
-    {Field::AdminUser, "Admin Username", "$adminusername", "admin"},
-    {Field::AdminPassword, "Admin Password", "$adminpassword", ""},
-    {Field::AddMemberPassword, "Add Member Page Password", "$addmemberpwrd", ""},
-    {Field::TablePrefix, "Table Prefix", "$tblprefix", "ov_"},
-};
+// The file's lines without their CR LF ends; a line end of another kind stays in its line.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (auto end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start)); // an unended last line
+    return lines;
+}
 
 } // namespace
 
@@ -43,30 +39,27 @@ private slots:
     void escaping_data();
     void escaping();
     void valuesLandInTheirAssignments();
-    void rebuildingReplacesTheLines();
+    void rebuildingGivesTheSameText();
     void encodingKeepsEveryCharacter();
     void encodingRefusesWhatItCannotStore_data();
     void encodingRefusesWhatItCannotStore();
 };
 
 void TestConfigText::startupValuesGiveTheReferenceFile() {
-    TextBuffer buffer;
-    BuildConfigText(ConfigValues::StartupValues(), buffer);
     const std::optional<QByteArray> reference = test::ReferenceFile("startup-config.php");
     QVERIFY(reference.has_value());
-    QCOMPARE(QByteArray::fromStdString(buffer.Serialized()), *reference);
+    QCOMPARE(QByteArray::fromStdString(BuildConfigText(ConfigValues::StartupValues())), *reference);
 }
 
 void TestConfigText::startupValues() {
     const ConfigValues values = ConfigValues::StartupValues();
-    for (const FieldFacts& facts : kFacts)
+    for (const FieldFacts& facts : kFieldFacts)
         QCOMPARE(values[facts.field], std::string(facts.startupText));
 }
 
 // Lines 3 to 5: "// |", five spaces, the credit, spaces up to 38 characters, "|".
 void TestConfigText::creditLines() {
-    TextBuffer buffer;
-    BuildConfigText(ConfigValues::StartupValues(), buffer);
+    const std::vector<std::string> lines = LinesOf(BuildConfigText(ConfigValues::StartupValues()));
     const std::array<std::string, 3> credits{"Orvane (c) 2005-2026 Orvane Team",
                                              "https://www.orvane.example",
                                              "Written by the Orvane developers"};
@@ -74,8 +67,8 @@ void TestConfigText::creditLines() {
         QVERIFY(credits[i].size() <= 33);
         std::string field = "     " + credits[i];
         field.resize(38, ' ');
-        QCOMPARE(buffer.Lines().at(2 + i), "// |" + field + "|");
-        QCOMPARE(buffer.Lines().at(2 + i).size(), std::size_t(43));
+        QCOMPARE(lines.at(2 + i), "// |" + field + "|");
+        QCOMPARE(lines.at(2 + i).size(), std::size_t(43));
     }
 }
 
@@ -92,13 +85,12 @@ void TestConfigText::fileShape() {
     QFETCH(QByteArray, value);
     ConfigValues values;
     values.Fill(value.toStdString());
-    TextBuffer buffer;
-    BuildConfigText(values, buffer);
-    const std::string text = buffer.Serialized();
+    const std::string text = BuildConfigText(values);
+    const std::vector<std::string> lines = LinesOf(text);
 
-    QCOMPARE(buffer.Lines().size(), std::size_t(50));
+    QCOMPARE(lines.size(), std::size_t(50));
     std::size_t expectedSize = 0;
-    for (const auto& line : buffer.Lines())
+    for (const auto& line : lines)
         expectedSize += line.size() + 2;
     QCOMPARE(text.size(), expectedSize);
     QCOMPARE(std::count(text.begin(), text.end(), '\n'), 50);
@@ -142,11 +134,9 @@ void TestConfigText::escaping() {
 void TestConfigText::valuesLandInTheirAssignments() {
     ConfigValues values;
     int n = 0;
-    for (const FieldFacts& facts : kFacts)
+    for (const FieldFacts& facts : kFieldFacts)
         values[facts.field] = " v" + std::to_string(n++) + "$ ";
-    TextBuffer buffer;
-    BuildConfigText(values, buffer);
-    const auto& lines = buffer.Lines();
+    const std::vector<std::string> lines = LinesOf(BuildConfigText(values));
     const std::array<std::pair<int, std::string>, kFieldCount> expected{{
         {38, R"($dbhost     = " v0\$ ";   // You database host;)"},
         {39, R"($dbname     = " v1\$ "; // Your database name;)"},
@@ -163,20 +153,17 @@ void TestConfigText::valuesLandInTheirAssignments() {
         QVERIFY(lines.at(std::size_t(blank - 1)).empty());
 }
 
-void TestConfigText::rebuildingReplacesTheLines() {
-    TextBuffer buffer;
-    BuildConfigText(ConfigValues::StartupValues(), buffer);
-    const std::string first = buffer.Serialized();
-    BuildConfigText(ConfigValues::StartupValues(), buffer);
-    QCOMPARE(buffer.Lines().size(), std::size_t(50));
-    QCOMPARE(buffer.Serialized(), first);
+// Building depends on the values alone: the same values give the same bytes every time.
+void TestConfigText::rebuildingGivesTheSameText() {
+    const std::string first = BuildConfigText(ConfigValues::StartupValues());
+    QCOMPARE(BuildConfigText(ConfigValues::StartupValues()), first);
 
     ConfigValues changed = ConfigValues::StartupValues();
     changed[Field::Host] = "db.example";
-    BuildConfigText(changed, buffer);
-    QCOMPARE(buffer.Lines().size(), std::size_t(50));
-    QCOMPARE(buffer.Lines()[37],
-             std::string(R"($dbhost     = "db.example";   // You database host;)"));
+    const std::vector<std::string> lines = LinesOf(BuildConfigText(changed));
+    QCOMPARE(lines.size(), std::size_t(50));
+    QCOMPARE(lines[37], std::string(R"($dbhost     = "db.example";   // You database host;)"));
+    QCOMPARE(BuildConfigText(ConfigValues::StartupValues()), first);
 }
 
 void TestConfigText::encodingKeepsEveryCharacter() {
@@ -193,10 +180,10 @@ void TestConfigText::encodingKeepsEveryCharacter() {
     QCOMPARE(QByteArray::fromStdString(EncodeValue(typed, "Admin Password")), stored);
 
     FieldMap<QString> texts;
-    for (const FieldFacts& facts : kFacts)
+    for (const FieldFacts& facts : kFieldFacts)
         texts[facts.field] = QString::fromUtf8(facts.variable) + QString::fromUtf8(" ü€");
     const ConfigValues values = EncodeConfigValues(texts);
-    for (const FieldFacts& facts : kFacts)
+    for (const FieldFacts& facts : kFieldFacts)
         QCOMPARE(values[facts.field], std::string(facts.variable) + suffix);
 }
 
@@ -204,7 +191,7 @@ void TestConfigText::encodingKeepsEveryCharacter() {
 void TestConfigText::encodingRefusesWhatItCannotStore_data() {
     QTest::addColumn<Field>("field");
     QTest::addColumn<QString>("caption");
-    for (const FieldFacts& facts : kFacts)
+    for (const FieldFacts& facts : kFieldFacts)
         QTest::newRow(facts.caption) << facts.field << QString::fromLatin1(facts.caption);
 }
 

@@ -1,9 +1,10 @@
 // Text stays readable under a dark system palette: on the window's fixed light faces (buttons,
 // focused fields) the text keeps a contrast of at least 4.5:1, measured from the drawn pixels.
 // The same measure under the default palette guards the usual look.
+#include "tests/WindowParts.h"
 #include "ui/FlatButton.h"
 #include "ui/FlatEdit.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -101,34 +102,38 @@ void TestDarkPalette::textContrast() {
     QFETCH(bool, dark);
     QFETCH(QString, what);
     QApplication::setPalette(dark ? DarkPalette() : QPalette());
-    TForm1 form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    MainWindow window;
+    auto part = [&window](const char* objectName) {
+        return orvane::test::FindPart(&window, objectName);
+    };
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QWidget* subject = nullptr;
     if (what == "Empty")
-        subject = form.RzButton3;
+        subject = part("clearButton");
     else if (what == "Save")
-        subject = form.RzButton1;
+        subject = part("saveButton");
     else if (what == "X")
-        subject = form.exit;
+        subject = part("closeButton");
     else if (what == "focused field")
-        subject = form.edHost;
+        subject = part("databaseHostField");
     else if (what == "focused password" || what == "field")
-        subject = form.edPass;
+        subject = part("databasePasswordField");
     else
-        subject = form.Memo2;
+        subject = part("instructions");
     if (what == "focused password") {
-        form.edPass->setFocus();
-        QTest::keyClicks(form.edPass, "secret");
+        subject->setFocus();
+        QTest::keyClicks(subject, "secret");
     } else if (what == "field") {
-        form.edPass->setText(QStringLiteral("secret"));
+        orvane::test::FindPart<QLineEdit>(&window, "databasePasswordField")
+            ->setText(QStringLiteral("secret"));
     }
     if (what.startsWith("focused"))
         subject->setFocus();
     else
-        form.RzButton3->setFocus(); // no field has the focus
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+        part("clearButton")->setFocus(); // no field has the focus
+    QVERIFY(QTest::qWaitForWindowActive(&window));
 
     // Inside the frames and outlines, left of a text cursor (drawn in its own colour); the
     // background sampled where no text is drawn.
@@ -139,7 +144,7 @@ void TestDarkPalette::textContrast() {
     }
     const QPoint background =
         what == "instructions" ? QPoint(inner.right(), inner.bottom()) : QPoint(inner.right(), 4);
-    const double contrast = TextContrast(&form, subject, inner, background);
+    const double contrast = TextContrast(&window, subject, inner, background);
     QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1:1").arg(contrast, 0, 'f', 2)));
     qInfo("%s: contrast %.2f:1", qPrintable(QTest::currentDataTag()), contrast);
 }

@@ -1,12 +1,14 @@
 // The window's commands, driven as a user drives them: clicks, keys, the real Qt file dialog.
 #include "config/ConfigText.h"
+#include "tests/FieldFacts.h"
 #include "tests/ModalAnswers.h"
 #include "tests/TestSupport.h"
-#include "tests/WindowFacts.h"
+#include "tests/WindowParts.h"
+#include "ui/Application.h"
 #include "ui/ErrorBox.h"
 #include "ui/FlatButton.h"
 #include "ui/FlatEdit.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -38,9 +40,7 @@ QByteArray ExpectedFile(const Values& changes = {}, bool allEmpty = false) {
         config = ConfigValues();
     for (const auto& [field, value] : changes)
         config[field] = value;
-    TextBuffer buffer;
-    BuildConfigText(config, buffer);
-    return QByteArray::fromStdString(buffer.Serialized());
+    return QByteArray::fromStdString(BuildConfigText(config));
 }
 
 // Runs the event loop as the tool's main() does; a loop that does not end within a minute is
@@ -84,9 +84,15 @@ private slots:
     void accessibleNamesAndRoles();
 
 private:
-    void ShowForm();
+    void ShowWindow();
     FlatEdit* FieldNamed(const char* objectName) const {
-        return form_->findChild<FlatEdit*>(QLatin1String(objectName));
+        return FindPart<FlatEdit>(window_.get(), objectName);
+    }
+    FlatButton* Button(const char* objectName) const {
+        return FindPart<FlatButton>(window_.get(), objectName);
+    }
+    QPlainTextEdit* Instructions() const {
+        return FindPart<QPlainTextEdit>(window_.get(), "instructions");
     }
     QString Path(const QString& name) const { return dir_->filePath(name); }
     QStringList FilesInDir() const {
@@ -94,63 +100,61 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 void TestMainWindow::initTestCase() {
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    SetUpApplication();
 }
 
 void TestMainWindow::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    form_ = std::make_unique<TForm1>();
+    window_ = std::make_unique<MainWindow>();
 }
 
 void TestMainWindow::cleanup() {
-    form_.reset();
+    window_.reset();
     dir_.reset();
 }
 
-void TestMainWindow::ShowForm() {
-    form_->show();
-    QApplication::setActiveWindow(form_.get());
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+void TestMainWindow::ShowWindow() {
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
 void TestMainWindow::startsWithOnlySaveLive() {
-    ShowForm();
-    QCOMPARE(form_->windowTitle(), QLatin1String(kWindowTitle));
-    QVERIFY(form_->RzButton1->isVisible() && form_->RzButton1->isEnabled());
-    QVERIFY(!form_->RzButton2->isVisible() && !form_->RzButton2->isEnabled());
-    QCOMPARE(form_->RzButton1->text(), QStringLiteral("Save"));
-    QCOMPARE(form_->RzButton2->text(), QStringLiteral("Save Again"));
-    QCOMPARE(form_->RzButton3->text(), QStringLiteral("Empty"));
-    QCOMPARE(form_->exit->text(), QStringLiteral("X"));
-    QCOMPARE(QApplication::focusWidget(), form_->RzButton1);
-    const std::array<FlatEdit*, 8> members{form_->edHost,    form_->edName,       form_->edUser,
-                                           form_->edPass,    form_->edAuser,      form_->edApass,
-                                           form_->edAddpass, form_->edTableprefix};
-    QCOMPARE(form_->findChildren<FlatEdit*>().size(), qsizetype(members.size()));
-    for (std::size_t i = 0; i < members.size(); ++i) {
+    ShowWindow();
+    QCOMPARE(window_->windowTitle(), QLatin1String(kWindowTitle));
+    QVERIFY(Button("saveButton")->isVisible() && Button("saveButton")->isEnabled());
+    QVERIFY(!Button("saveAgainButton")->isVisible() && !Button("saveAgainButton")->isEnabled());
+    QCOMPARE(Button("saveButton")->text(), QStringLiteral("Save"));
+    QCOMPARE(Button("saveAgainButton")->text(), QStringLiteral("Save Again"));
+    QCOMPARE(Button("clearButton")->text(), QStringLiteral("Empty"));
+    QCOMPARE(Button("closeButton")->text(), QStringLiteral("X"));
+    QCOMPARE(QApplication::focusWidget(), Button("saveButton"));
+    // Eight fields, top to bottom.
+    const QList<FlatEdit*> fields = window_->findChildren<FlatEdit*>();
+    QCOMPARE(fields.size(), qsizetype(std::size(kFieldFacts)));
+    for (std::size_t i = 0; i < std::size(kFieldFacts); ++i) {
         const FieldFacts& facts = kFieldFacts[i];
-        FlatEdit* field = members[i];
-        QVERIFY(field != nullptr);
+        FlatEdit* field = fields[qsizetype(i)];
         QCOMPARE(field->objectName(), QLatin1String(facts.objectName));
         QCOMPARE(field->text(), QLatin1String(facts.startupText));
         QCOMPARE(field->accessibleName(), QLatin1String(facts.caption));
         QCOMPARE(field->isVisible(), true);
     }
-    QVERIFY(form_->Memo2->isReadOnly());
-    QVERIFY(form_->Editor.Lines().empty());
+    QVERIFY(Instructions()->isReadOnly());
 }
 
 void TestMainWindow::tabOrderSkipsHiddenSaveAgain() {
-    ShowForm();
-    QList<QWidget*> expected{form_->RzButton1, form_->exit, form_->RzButton3};
+    ShowWindow();
+    QList<QWidget*> expected{Button("saveButton"), Button("closeButton"), Button("clearButton")};
     for (const FieldFacts& facts : kFieldFacts)
         expected << FieldNamed(facts.objectName);
-    expected << form_->Memo2 << form_->RzButton1; // and round again, past hidden Save Again
+    expected << Instructions() << Button("saveButton"); // and round again, past hidden Save Again
     for (qsizetype i = 0; i < expected.size(); ++i) {
         if (i > 0)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -158,44 +162,44 @@ void TestMainWindow::tabOrderSkipsHiddenSaveAgain() {
     }
 
     const ModalAnswer cancel = AnswerNextSaveDialog(std::nullopt);
-    QTest::keyClick(form_->RzButton1, Qt::Key_Space);
+    QTest::keyClick(Button("saveButton"), Qt::Key_Space);
     ORVANE_VERIFY_ANSWERED(cancel);
-    QApplication::setActiveWindow(form_.get());
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    QCOMPARE(QApplication::focusWidget(), form_->RzButton2);
-    QTest::keyClick(form_->RzButton2, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form_->exit);
-    QTest::keyClick(form_->exit, Qt::Key_Backtab);
-    QTest::keyClick(form_->RzButton2, Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), form_->Memo2);
+    QApplication::setActiveWindow(window_.get());
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QCOMPARE(QApplication::focusWidget(), Button("saveAgainButton"));
+    QTest::keyClick(Button("saveAgainButton"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Button("closeButton"));
+    QTest::keyClick(Button("closeButton"), Qt::Key_Backtab);
+    QTest::keyClick(Button("saveAgainButton"), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), Instructions());
 }
 
 void TestMainWindow::saveSwitchesEvenWhenCancelled() {
-    ShowForm();
+    ShowWindow();
     const QString previous = QDir::currentPath();
     const auto restore = qScopeGuard([previous] { QDir::setCurrent(previous); });
     QVERIFY(QDir::setCurrent(dir_->path()));
     SeenDialog seen;
     const ModalAnswer cancel = AnswerNextSaveDialog(std::nullopt, &seen);
-    QTest::mouseClick(form_->RzButton1, Qt::LeftButton);
+    QTest::mouseClick(Button("saveButton"), Qt::LeftButton);
     ORVANE_VERIFY_ANSWERED(cancel);
     QCOMPARE(seen.title, QStringLiteral("config.php"));
     QCOMPARE(seen.proposedName, QStringLiteral("config.php"));
     QCOMPARE(seen.nameFilters, QStringList{"PHP File (*.php)"});
     QCOMPARE(seen.defaultSuffix, QStringLiteral("php"));
     QVERIFY(!seen.confirmsOverwrite);
-    QVERIFY(!form_->RzButton1->isVisible() && !form_->RzButton1->isEnabled());
-    QVERIFY(form_->RzButton2->isVisible() && form_->RzButton2->isEnabled());
-    QCOMPARE(form_->RzButton2->geometry(), form_->RzButton1->geometry());
+    QVERIFY(!Button("saveButton")->isVisible() && !Button("saveButton")->isEnabled());
+    QVERIFY(Button("saveAgainButton")->isVisible() && Button("saveAgainButton")->isEnabled());
+    QCOMPARE(Button("saveAgainButton")->geometry(), Button("saveButton")->geometry());
     QCOMPARE(FilesInDir(), QStringList());
 
     // Save Again shows the dialog again, still proposing config.php.
     SeenDialog again;
     const ModalAnswer cancelAgain = AnswerNextSaveDialog(std::nullopt, &again);
-    QTest::mouseClick(form_->RzButton2, Qt::LeftButton);
+    QTest::mouseClick(Button("saveAgainButton"), Qt::LeftButton);
     ORVANE_VERIFY_ANSWERED(cancelAgain);
     QCOMPARE(again.proposedName, QStringLiteral("config.php"));
-    QVERIFY(form_->RzButton2->isVisible() && !form_->RzButton1->isVisible());
+    QVERIFY(Button("saveAgainButton")->isVisible() && !Button("saveButton")->isVisible());
     QCOMPARE(FilesInDir(), QStringList());
 }
 
@@ -207,16 +211,16 @@ constexpr const char* kJoinBytes = "j\xC3\xB6in\xE2\x82\xAC";
 #endif
 
 void TestMainWindow::saveWritesTheTypedValues() {
-    ShowForm();
-    form_->edHost->selectAll();
-    QTest::keyClicks(form_->edHost, "db.orvane.example");
-    form_->edPass->setFocus();
-    QTest::keyClicks(form_->edPass, "s3cr\"t$");
-    form_->edAddpass->insert(QString::fromUtf8("jöin€"));
-    form_->edTableprefix->setText(QStringLiteral(" a$b "));
+    ShowWindow();
+    FieldNamed("databaseHostField")->selectAll();
+    QTest::keyClicks(FieldNamed("databaseHostField"), "db.orvane.example");
+    FieldNamed("databasePasswordField")->setFocus();
+    QTest::keyClicks(FieldNamed("databasePasswordField"), "s3cr\"t$");
+    FieldNamed("addMemberPasswordField")->insert(QString::fromUtf8("jöin€"));
+    FieldNamed("tablePrefixField")->setText(QStringLiteral(" a$b "));
 
     const ModalAnswer save = AnswerNextSaveDialog(Path("settings")); // typed without extension
-    QTest::mouseClick(form_->RzButton1, Qt::LeftButton);
+    QTest::mouseClick(Button("saveButton"), Qt::LeftButton);
     ORVANE_VERIFY_ANSWERED(save);
 
     const QByteArray expected = ExpectedFile({{Field::Host, "db.orvane.example"},
@@ -224,24 +228,23 @@ void TestMainWindow::saveWritesTheTypedValues() {
                                               {Field::AddMemberPassword, kJoinBytes},
                                               {Field::TablePrefix, " a$b "}});
     ORVANE_COMPARE_FILE(Path("settings.php"), expected);
-    QCOMPARE(QByteArray::fromStdString(form_->Editor.Serialized()), expected);
-    QVERIFY(form_->RzButton2->isVisible());
+    QVERIFY(Button("saveAgainButton")->isVisible());
 }
 
 void TestMainWindow::saveAgainProposesTheLastPathAndWritesEdits() {
-    ShowForm();
+    ShowWindow();
     {
         const ModalAnswer save = AnswerNextSaveDialog(Path("first.php"));
-        form_->RzButton1->click();
+        Button("saveButton")->click();
         ORVANE_VERIFY_ANSWERED(save);
     }
     ORVANE_COMPARE_FILE(Path("first.php"), ExpectedFile());
 
-    form_->edName->setText(QStringLiteral("clan_db"));
+    FieldNamed("databaseNameField")->setText(QStringLiteral("clan_db"));
     SeenDialog seen;
     {
         const ModalAnswer save = AnswerNextSaveDialog(Path("second.php"), &seen);
-        form_->RzButton2->click();
+        Button("saveAgainButton")->click();
         ORVANE_VERIFY_ANSWERED(save);
     }
     QCOMPARE(seen.ProposedPath(), Path("first.php"));
@@ -252,7 +255,7 @@ void TestMainWindow::saveAgainProposesTheLastPathAndWritesEdits() {
     // The same path again: replaced without a question, byte-identical.
     {
         const ModalAnswer save = AnswerNextSaveDialog(Path("second.php"), &seen);
-        form_->RzButton2->click();
+        Button("saveAgainButton")->click();
         ORVANE_VERIFY_ANSWERED(save);
     }
     QCOMPARE(seen.ProposedPath(), Path("second.php"));
@@ -260,36 +263,36 @@ void TestMainWindow::saveAgainProposesTheLastPathAndWritesEdits() {
 }
 
 void TestMainWindow::emptyClearsOnlyTheFields() {
-    ShowForm();
+    ShowWindow();
     {
         const ModalAnswer save = AnswerNextSaveDialog(Path("config.php"));
-        form_->RzButton1->click();
+        Button("saveButton")->click();
         ORVANE_VERIFY_ANSWERED(save);
     }
-    const std::string built = form_->Editor.Serialized();
 
-    QTest::mouseClick(form_->RzButton3, Qt::LeftButton);
+    QTest::mouseClick(Button("clearButton"), Qt::LeftButton);
     for (const FieldFacts& facts : kFieldFacts)
         QCOMPARE(FieldNamed(facts.objectName)->text(), QString());
-    QCOMPARE(form_->Editor.Serialized(), built);
-    QVERIFY(form_->RzButton2->isVisible() && !form_->RzButton1->isVisible());
+    ORVANE_COMPARE_FILE(Path("config.php"), ExpectedFile()); // the saved file stays as it was
+    QCOMPARE(FilesInDir(), QStringList{"config.php"});
+    QVERIFY(Button("saveAgainButton")->isVisible() && !Button("saveButton")->isVisible());
 
     SeenDialog seen;
     const ModalAnswer save = AnswerNextSaveDialog(Path("config.php"), &seen);
-    form_->RzButton2->click();
+    Button("saveAgainButton")->click();
     ORVANE_VERIFY_ANSWERED(save);
     QCOMPARE(seen.proposedName, QStringLiteral("config.php"));
     ORVANE_COMPARE_FILE(Path("config.php"), ExpectedFile({}, true));
 }
 
 void TestMainWindow::failedSaveShowsTheErrorBoxAndCarriesOn() {
-    ShowForm();
+    ShowWindow();
     const QString path = Path("missing/config.php");
     SeenBox box;
     {
         const ModalAnswer save = AnswerNextSaveDialog(path);
         const ModalAnswer error = AnswerNextMessageBox(&box);
-        form_->RzButton1->click();
+        Button("saveButton")->click();
         ORVANE_VERIFY_ANSWERED(save);
         ORVANE_VERIFY_ANSWERED(error);
     }
@@ -308,29 +311,30 @@ void TestMainWindow::failedSaveShowsTheErrorBoxAndCarriesOn() {
 #endif
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QStringList{"OK"});
-    QVERIFY(form_->RzButton2->isVisible());
+    QVERIFY(Button("saveAgainButton")->isVisible());
 
     // Save Again proposes the failed path; once the folder exists it succeeds.
     QVERIFY(QDir(dir_->path()).mkdir("missing"));
     SeenDialog seen;
     const ModalAnswer save = AnswerNextSaveDialog(path, &seen);
-    form_->RzButton2->click();
+    Button("saveAgainButton")->click();
     ORVANE_VERIFY_ANSWERED(save);
     QCOMPARE(seen.ProposedPath(), path);
     ORVANE_COMPARE_FILE(path, ExpectedFile());
 }
 
 void TestMainWindow::unstorableCharacterIsRefused() {
-    ShowForm();
-    form_->edApass->setText(QStringLiteral("pw") + QChar(0xDC00));
+    ShowWindow();
+    FieldNamed("adminPasswordField")->setText(QStringLiteral("pw") + QChar(0xDC00));
     SeenBox box;
     const ModalAnswer error = AnswerNextMessageBox(&box);
-    form_->RzButton1->click();
+    Button("saveButton")->click();
     ORVANE_VERIFY_ANSWERED(error);
     QCOMPARE(box.text,
              QStringLiteral("The value of \"Admin Password\" holds a character that this "
                             "system's text encoding cannot store, so the file was not saved."));
-    QVERIFY(form_->Editor.Lines().empty());
+    // Refused before the switch to Save Again and before the dialog.
+    QVERIFY(Button("saveButton")->isVisible() && !Button("saveAgainButton")->isVisible());
 }
 
 // Pasted text is cut at its first line break, however it is pasted.
@@ -357,8 +361,8 @@ void TestMainWindow::fieldsStayOnOneLine() {
     QFETCH(QString, clipboard);
     QFETCH(QString, result);
     QFETCH(int, cursor);
-    ShowForm();
-    FlatEdit* field = form_->edPass;
+    ShowWindow();
+    FlatEdit* field = FieldNamed("databasePasswordField");
     field->setFocus();
     field->setText(QStringLiteral("ab"));
     field->setCursorPosition(1);
@@ -393,8 +397,8 @@ void TestMainWindow::fieldsStayOnOneLine() {
 
 // A paste is one step of the undo history, and the steps before it stay.
 void TestMainWindow::pasteKeepsTheUndoHistory() {
-    ShowForm();
-    FlatEdit* field = form_->edHost;
+    ShowWindow();
+    FlatEdit* field = FieldNamed("databaseHostField");
     field->setFocus();
     field->end(false);
     QTest::keyClicks(field, "ab");
@@ -422,8 +426,8 @@ void TestMainWindow::pasteKeepsTheUndoHistory() {
 }
 
 void TestMainWindow::droppedTextStaysOnOneLine() {
-    ShowForm();
-    FlatEdit* field = form_->edUser;
+    ShowWindow();
+    FlatEdit* field = FieldNamed("databaseUsernameField");
     QMimeData data;
     data.setText(QStringLiteral("dropped\nsecond line"));
     const QPointF end(field->width() - 4, field->height() / 2);
@@ -440,61 +444,65 @@ void TestMainWindow::droppedTextStaysOnOneLine() {
 }
 
 void TestMainWindow::fieldsTakeLongValues() {
-    ShowForm();
+    ShowWindow();
     const QString longValue(100000, QLatin1Char('k'));
     QGuiApplication::clipboard()->setText(longValue);
-    form_->edApass->setFocus();
-    form_->edApass->clear();
-    QTest::keySequence(form_->edApass, QKeySequence::Paste);
-    QCOMPARE(form_->edApass->text().size(), longValue.size());
-    QTest::keyClicks(form_->edApass, "z");
-    QCOMPARE(form_->edApass->text(), longValue + "z");
+    FieldNamed("adminPasswordField")->setFocus();
+    FieldNamed("adminPasswordField")->clear();
+    QTest::keySequence(FieldNamed("adminPasswordField"), QKeySequence::Paste);
+    QCOMPARE(FieldNamed("adminPasswordField")->text().size(), longValue.size());
+    QTest::keyClicks(FieldNamed("adminPasswordField"), "z");
+    QCOMPARE(FieldNamed("adminPasswordField")->text(), longValue + "z");
 }
 
 void TestMainWindow::keysPressOnlyTheFocusedButton() {
-    ShowForm();
+    ShowWindow();
     // Enter in a field presses nothing: no button is the default one.
-    form_->edHost->setFocus();
-    QTest::keyClick(form_->edHost, Qt::Key_Return);
-    QTest::keyClick(form_->edHost, Qt::Key_Escape);
-    QVERIFY(form_->RzButton1->isVisible());
-    QCOMPARE(form_->edHost->text(), QStringLiteral("localhost"));
+    FieldNamed("databaseHostField")->setFocus();
+    QTest::keyClick(FieldNamed("databaseHostField"), Qt::Key_Return);
+    QTest::keyClick(FieldNamed("databaseHostField"), Qt::Key_Escape);
+    QVERIFY(Button("saveButton")->isVisible());
+    QCOMPARE(FieldNamed("databaseHostField")->text(), QStringLiteral("localhost"));
 
     // Space and Enter press the focused button.
-    form_->RzButton3->setFocus();
-    QTest::keyClick(form_->RzButton3, Qt::Key_Space);
-    QCOMPARE(form_->edHost->text(), QString());
-    form_->edHost->setText(QStringLiteral("again"));
-    QTest::keyClick(form_->RzButton3, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(form_->edHost->text(), QString());
+    Button("clearButton")->setFocus();
+    QTest::keyClick(Button("clearButton"), Qt::Key_Space);
+    QCOMPARE(FieldNamed("databaseHostField")->text(), QString());
+    FieldNamed("databaseHostField")->setText(QStringLiteral("again"));
+    QTest::keyClick(Button("clearButton"), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(FieldNamed("databaseHostField")->text(), QString());
 
     const ModalAnswer cancel = AnswerNextSaveDialog(std::nullopt);
-    form_->RzButton1->setFocus();
-    QTest::keyClick(form_->RzButton1, Qt::Key_Return);
+    Button("saveButton")->setFocus();
+    QTest::keyClick(Button("saveButton"), Qt::Key_Return);
     ORVANE_VERIFY_ANSWERED(cancel);
-    QVERIFY(form_->RzButton2->isVisible());
+    QVERIFY(Button("saveAgainButton")->isVisible());
 }
 
 // X with unsaved changes ends the event loop at once: no question, no other window, no file.
 void TestMainWindow::xEndsTheTool() {
-    ShowForm();
-    form_->edHost->setText(QStringLiteral("unsaved"));
+    ShowWindow();
+    const QString previous = QDir::currentPath();
+    const auto restore = qScopeGuard([previous] { QDir::setCurrent(previous); });
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    FieldNamed("databaseHostField")->setText(QStringLiteral("unsaved"));
     QStringList otherWindows;
     const ModalAnswer noModal([&otherWindows](QWidget* modal) {
         otherWindows << modal->windowTitle();
         return false;
     });
-    QTimer::singleShot(0, form_.get(), [this] { QTest::mouseClick(form_->exit, Qt::LeftButton); });
+    QTimer::singleShot(0, window_.get(),
+                       [this] { QTest::mouseClick(Button("closeButton"), Qt::LeftButton); });
     QCOMPARE(RunEventLoop(), 0);
     QCOMPARE(otherWindows, QStringList());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QVERIFY(form_->Editor.Lines().empty());
+    QCOMPARE(FilesInDir(), QStringList());
 }
 
 void TestMainWindow::closeBoxEndsTheTool() {
-    ShowForm();
+    ShowWindow();
     QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
-    QTimer::singleShot(0, form_.get(), [this] { form_->close(); });
+    QTimer::singleShot(0, window_.get(), [this] { window_->close(); });
     QCOMPARE(RunEventLoop(), 0);
     QCOMPARE(lastClosed.count(), 1);
 }
@@ -531,35 +539,58 @@ void TestMainWindow::periodRule() {
 // What a screen reader is given: the window as a window, X as "Close", the instructions by name,
 // each field by its caption, and no decoration.
 void TestMainWindow::accessibleNamesAndRoles() {
-    ShowForm();
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    ShowWindow();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
     QVERIFY(window != nullptr);
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QLatin1String(kWindowTitle));
 
-    QAccessibleInterface* close = QAccessible::queryAccessibleInterface(form_->exit);
+    QAccessibleInterface* close = QAccessible::queryAccessibleInterface(Button("closeButton"));
     QCOMPARE(close->role(), QAccessible::Button);
     QCOMPARE(close->text(QAccessible::Name), QStringLiteral("Close"));
-    QCOMPARE(form_->exit->text(), QStringLiteral("X"));
+    QCOMPARE(Button("closeButton")->text(), QStringLiteral("X"));
 
-    QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(form_->Memo2);
+    QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(Instructions());
     QCOMPARE(memo->text(QAccessible::Name), QStringLiteral("Instructions"));
 
-    // The left panel holds the eight fields and nothing else.
+    // The left panel holds its four headings as groups, each holding its fields, and nothing
+    // else.
     QAccessibleInterface* panel =
-        QAccessible::queryAccessibleInterface(form_->findChild<QWidget*>("Panel1"));
+        QAccessible::queryAccessibleInterface(FindPart(window_.get(), "fieldsPanel"));
     QVERIFY(panel != nullptr);
-    QStringList children;
+    auto Describe = [](QAccessibleInterface* node) {
+        const QAccessible::Role role = node->role();
+        return QStringLiteral("%1 (%2)").arg(node->text(QAccessible::Name),
+                                             role == QAccessible::EditableText ? "editable"
+                                             : role == QAccessible::Grouping   ? "group"
+                                                                               : "other");
+    };
+    QStringList tree;
     for (int i = 0; i < panel->childCount(); ++i) {
-        QAccessibleInterface* child = panel->child(i);
-        children << QStringLiteral("%1 (%2)")
-                        .arg(child->text(QAccessible::Name))
-                        .arg(child->role() == QAccessible::EditableText ? "editable" : "other");
+        QAccessibleInterface* group = panel->child(i);
+        tree << Describe(group);
+        for (int j = 0; j < group->childCount(); ++j) {
+            QAccessibleInterface* field = group->child(j);
+            tree << QStringLiteral("  ") + Describe(field);
+            QCOMPARE(field->parent(), group); // a reader walking up finds the same group
+        }
     }
+    const struct {
+        const char* heading;
+        int fields;
+    } headings[] = {{"MySQL Information", 4},
+                    {"Admin Login Information", 2},
+                    {"Add Member Page Login Information", 1},
+                    {"Table Prefix", 1}};
     QStringList expected;
-    for (const FieldFacts& facts : kFieldFacts)
-        expected << QStringLiteral("%1 (editable)").arg(QLatin1String(facts.caption));
-    QCOMPARE(children, expected);
+    const FieldFacts* facts = std::begin(kFieldFacts);
+    for (const auto& [heading, fields] : headings) {
+        expected << QStringLiteral("%1 (group)").arg(QLatin1String(heading));
+        for (int j = 0; j < fields; ++j, ++facts)
+            expected << QStringLiteral("  %1 (editable)").arg(QLatin1String(facts->caption));
+    }
+    QCOMPARE(facts, std::end(kFieldFacts));
+    QCOMPARE(tree, expected);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -55,7 +55,7 @@ void TestModalAnswers::stopsWithItsScope() {
 
 void TestModalAnswers::failsWhenNoModalCameUp() {
     const ModalAnswer answer = AnswerNextSaveDialog(QStringLiteral("/nowhere/config.php"));
-    QTest::qWait(20);
+    QTRY_VERIFY(answer.Looks() >= 3); // it has looked, and found nothing to answer
     QVERIFY(!answer.Answered());
     QVERIFY(answer.Failure().isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "config/ConfigFileWriter.h"
 #include "config/ConfigText.h"
 #include "config/TextEncoding.h"
+#include "tests/FieldFacts.h"
 #include "tests/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -10,15 +11,6 @@
 #include <random>
 
 using namespace orvane;
-
-namespace {
-
-// The variables in the order in which read-config.php prints them.
-constexpr const char* kVariables[] = {"$dbhost",        "$dbname",        "$dbusername",
-                                      "$dbpassword",    "$adminusername", "$adminpassword",
-                                      "$addmemberpwrd", "$tblprefix"};
-
-} // namespace
 
 class TestPhpRoundTrip : public QObject {
     Q_OBJECT
@@ -39,13 +31,11 @@ void TestPhpRoundTrip::CheckWithPhp(const std::vector<ConfigValues>& sets) {
     QStringList files;
     QByteArray expected;
     for (std::size_t n = 0; n < sets.size(); ++n) {
-        TextBuffer buffer;
-        BuildConfigText(sets[n], buffer);
         const QString path = dir_.filePath(QStringLiteral("config-%1.php").arg(n));
-        WriteConfigFile(path, buffer.Serialized());
+        WriteConfigFile(path, BuildConfigText(sets[n]));
         files << path;
-        for (Field field : kAllFields)
-            expected += test::Hex(sets[n][field]) + '\n';
+        for (const FieldFacts& facts : kFieldFacts) // read-config.php prints them in this order
+            expected += test::Hex(sets[n][facts.field]) + '\n';
     }
     const auto php = test::ReadConfigsWithPhp(files);
     QCOMPARE(php.err, QByteArray());
@@ -55,11 +45,12 @@ void TestPhpRoundTrip::CheckWithPhp(const std::vector<ConfigValues>& sets) {
     QCOMPARE(got.size(), want.size());
     for (qsizetype i = 0; i < want.size(); ++i) {
         if (got[i] != want[i])
-            QFAIL(qPrintable(QStringLiteral("file %1, variable %2: PHP read %3 for %4")
-                                 .arg(i / qsizetype(kFieldCount))
-                                 .arg(QLatin1String(kVariables[i % qsizetype(kFieldCount)]))
-                                 .arg(QString::fromLatin1(got[i].left(80)))
-                                 .arg(QString::fromLatin1(want[i].left(80)))));
+            QFAIL(
+                qPrintable(QStringLiteral("file %1, variable %2: PHP read %3 for %4")
+                               .arg(i / qsizetype(kFieldCount))
+                               .arg(QLatin1String(kFieldFacts[i % qsizetype(kFieldCount)].variable))
+                               .arg(QString::fromLatin1(got[i].left(80)))
+                               .arg(QString::fromLatin1(want[i].left(80)))));
     }
 }
 

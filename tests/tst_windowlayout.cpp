@@ -1,11 +1,12 @@
 // The window's definition: geometry, fonts, colours and pixels as drawn. Run at scale 1 and 2.
+#include "tests/FieldFacts.h"
 #include "tests/ModalAnswers.h"
 #include "tests/TestSupport.h"
-#include "tests/WindowFacts.h"
+#include "tests/WindowParts.h"
 #include "ui/DecoratedPanel.h"
 #include "ui/FlatButton.h"
 #include "ui/FlatEdit.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 using namespace orvane;
+using orvane::test::FindPart;
 
 namespace {
 
@@ -58,59 +60,72 @@ private slots:
 
 private:
     QColor PixelAt(QWidget* widget, QPoint point);
-    QImage Grab() { return form_->grab().toImage(); }
-    QWidget* Panel1() const { return form_->findChild<QWidget*>("Panel1"); }
+    QImage Grab() { return window_->grab().toImage(); }
+    QWidget* FieldsPanel() const { return FindPart(window_.get(), "fieldsPanel"); }
+    FlatButton* Button(const char* objectName) const {
+        return FindPart<FlatButton>(window_.get(), objectName);
+    }
 
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 void TestWindowLayout::init() {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QApplication::setActiveWindow(form_.get());
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
 void TestWindowLayout::cleanup() {
-    form_.reset();
+    window_.reset();
 }
 
 QColor TestWindowLayout::PixelAt(QWidget* widget, QPoint point) {
     const QImage image = Grab();
-    const QPointF at = QPointF(widget->mapTo(form_.get(), point)) * image.devicePixelRatio();
+    const QPointF at = QPointF(widget->mapTo(window_.get(), point)) * image.devicePixelRatio();
     return image.pixelColor(at.toPoint());
 }
 
 void TestWindowLayout::windowFrameAndFont() {
     if (ExpectedScale() != 1.0)
         QSKIP("logical sizes do not change with the scale; devicePixels checks the scaled ones");
-    QCOMPARE(form_->size(), QSize(629, 392));
-    QCOMPARE(form_->minimumSize(), QSize(629, 392));
-    QCOMPARE(form_->maximumSize(), QSize(629, 392));
-    QCOMPARE(form_->pos(), QPoint(0, 0));
-    const Qt::WindowFlags flags = form_->windowFlags();
+    QCOMPARE(window_->size(), QSize(629, 392));
+    QCOMPARE(window_->minimumSize(), QSize(629, 392));
+    QCOMPARE(window_->maximumSize(), QSize(629, 392));
+    QCOMPARE(window_->pos(), QPoint(0, 0));
+    const Qt::WindowFlags flags = window_->windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowSystemMenuHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(form_->font().pixelSize(), 11);
+    QCOMPARE(window_->font().pixelSize(), 11);
     // Debian's fonts-wine provides the face wherever the system lacks it.
-    QCOMPARE(QFontInfo(form_->font()).family(), QStringLiteral("Tahoma"));
-    QCOMPARE(QFontInfo(form_->font()).pixelSize(), 11);
+    QCOMPARE(QFontInfo(window_->font()).family(), QStringLiteral("Tahoma"));
+    QCOMPARE(QFontInfo(window_->font()).pixelSize(), 11);
 }
 
+// Each control's place within the panel or window that holds it on screen.
 void TestWindowLayout::controlGeometry_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("within");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("Panel1") << "Panel1" << QRect(8, 8, 345, 377);
-    QTest::newRow("Panel2") << "Panel2" << QRect(360, 8, 265, 329);
-    QTest::newRow("Memo2") << "Memo2" << QRect(16, 16, 233, 281);
-    QTest::newRow("Empty") << "RzButton3" << QRect(360, 352, 45, 25);
-    QTest::newRow("Save") << "RzButton1" << QRect(416, 352, 177, 25);
-    QTest::newRow("Save Again") << "RzButton2" << QRect(416, 352, 177, 25);
-    QTest::newRow("X") << "exit" << QRect(600, 352, 25, 25);
+    QTest::newRow("fields panel") << "fieldsPanel"
+                                  << "mainWindow" << QRect(8, 8, 345, 377);
+    QTest::newRow("instructions panel") << "instructionsPanel"
+                                        << "mainWindow" << QRect(360, 8, 265, 329);
+    QTest::newRow("instructions") << "instructions"
+                                  << "instructionsPanel" << QRect(16, 16, 233, 281);
+    QTest::newRow("Empty") << "clearButton"
+                           << "mainWindow" << QRect(360, 352, 45, 25);
+    QTest::newRow("Save") << "saveButton"
+                          << "mainWindow" << QRect(416, 352, 177, 25);
+    QTest::newRow("Save Again") << "saveAgainButton"
+                                << "mainWindow" << QRect(416, 352, 177, 25);
+    QTest::newRow("X") << "closeButton"
+                       << "mainWindow" << QRect(600, 352, 25, 25);
     for (const FieldFacts& facts : kFieldFacts)
-        QTest::newRow(facts.objectName) << facts.objectName << QRect(200, facts.rowTop, 121, 21);
+        QTest::newRow(facts.objectName)
+            << facts.objectName << "fieldsPanel" << QRect(200, facts.rowTop, 121, 21);
 }
 
 void TestWindowLayout::controlGeometry() {
@@ -118,16 +133,18 @@ void TestWindowLayout::controlGeometry() {
         QSKIP(
             "logical geometry does not change with the scale; devicePixels checks the scaled one");
     QFETCH(QString, name);
+    QFETCH(QString, within);
     QFETCH(QRect, geometry);
-    auto* widget = form_->findChild<QWidget*>(name);
-    QVERIFY2(widget != nullptr, qPrintable(name));
-    QCOMPARE(widget->geometry(), geometry);
+    QWidget* widget = FindPart(window_.get(), qPrintable(name));
+    QWidget* holder =
+        within == "mainWindow" ? window_.get() : FindPart(window_.get(), qPrintable(within));
+    QVERIFY(holder->isAncestorOf(widget));
+    QCOMPARE(QRect(widget->mapTo(holder, QPoint(0, 0)), widget->size()), geometry);
 }
 
 // Headings (bold italic, white) and captions (italic, grey), each at its place, each drawn.
 void TestWindowLayout::headingsAndCaptions() {
-    auto* panel = form_->findChild<DecoratedPanel*>("Panel1");
-    QVERIFY(panel != nullptr);
+    auto* panel = FindPart<DecoratedPanel>(window_.get(), "fieldsPanel");
     auto Entry = [](const QString& text, const QRect& r, bool bold) {
         return QStringLiteral("%1 @%2,%3 %4x%5 %6")
             .arg(text)
@@ -160,7 +177,7 @@ void TestWindowLayout::headingsAndCaptions() {
     const QImage image = Grab();
     const qreal dpr = image.devicePixelRatio();
     for (const FieldFacts& facts : kFieldFacts) {
-        const QRect caption(panel->mapTo(form_.get(), QPoint(16, facts.rowTop + 4)),
+        const QRect caption(panel->mapTo(window_.get(), QPoint(16, facts.rowTop + 4)),
                             QSize(177, 13));
         int darkest = 255, shadow = 0;
         for (int y = int(caption.top() * dpr); y <= int(caption.bottom() * dpr); ++y) {
@@ -178,9 +195,9 @@ void TestWindowLayout::headingsAndCaptions() {
 // Gradient bands and lines: button face at their ends, highlight in their middle. Grooved
 // frames: a dark line just inside each edge.
 void TestWindowLayout::separatorsAndGrooves() {
-    QWidget* panel = Panel1();
-    const QColor face = form_->palette().color(QPalette::Button);
-    const QColor highlight = form_->palette().color(QPalette::Highlight);
+    QWidget* panel = FieldsPanel();
+    const QColor face = window_->palette().color(QPalette::Button);
+    const QColor highlight = window_->palette().color(QPalette::Highlight);
     auto Check = [&](QPoint point, const QColor& expected, int tolerance) {
         const QColor seen = PixelAt(panel, point);
         return Near(seen, expected, tolerance) ? QString()
@@ -211,8 +228,8 @@ void TestWindowLayout::separatorsAndGrooves() {
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 
     // The grooves of both panels: 8, 8, 329 x 361 and 8, 8, 249 x 313.
-    const QColor dark = form_->palette().color(QPalette::Dark);
-    QWidget* panel2 = form_->findChild<QWidget*>("Panel2");
+    const QColor dark = window_->palette().color(QPalette::Dark);
+    QWidget* panel2 = FindPart(window_.get(), "instructionsPanel");
     const struct {
         QWidget* panel;
         QRect groove;
@@ -232,21 +249,21 @@ void TestWindowLayout::separatorsAndGrooves() {
 // window: they look the same while an error box or another program has the focus.
 void TestWindowLayout::separatorsKeepTheirColoursWhenInactive() {
     const QColor active(0x33, 0x99, 0xFF);
-    QPalette palette = form_->palette();
+    QPalette palette = window_->palette();
     palette.setColor(QPalette::Active, QPalette::Highlight, active);
     palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0x80, 0x80, 0x80));
-    form_->setPalette(palette);
+    window_->setPalette(palette);
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    QVERIFY(!form_->isActiveWindow());
-    const QColor seen = PixelAt(Panel1(), {16 + 156, 16});
+    QVERIFY(!window_->isActiveWindow());
+    const QColor seen = PixelAt(FieldsPanel(), {16 + 156, 16});
     QVERIFY2(Near(seen, active, 6), qPrintable(seen.name()));
 }
 
 void TestWindowLayout::instructionText() {
-    QPlainTextEdit* memo = form_->Memo2;
+    auto* memo = FindPart<QPlainTextEdit>(window_.get(), "instructions");
     const std::optional<QByteArray> reference = test::ReferenceFile("instructions.txt");
     QVERIFY(reference.has_value());
     QCOMPARE(memo->toPlainText() + '\n', QString::fromLatin1(*reference));
@@ -257,7 +274,7 @@ void TestWindowLayout::instructionText() {
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(memo->textInteractionFlags() & Qt::TextSelectableByMouse);
-    QCOMPARE(memo->font(), form_->font());
+    QCOMPARE(memo->font(), window_->font());
     // Wrapped at its width, the whole text is visible without scrolling.
     QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
 
@@ -269,19 +286,21 @@ void TestWindowLayout::instructionText() {
 }
 
 void TestWindowLayout::paintedColours() {
-    QCOMPARE(PixelAt(form_.get(), {3, 200}), QColor(0xC0, 0xC0, 0xC0));
-    QCOMPARE(PixelAt(Panel1(), {12, 100}), QColor(Qt::white));
-    QCOMPARE(PixelAt(form_->findChild<QWidget*>("Panel2"), {150, 318}), QColor(Qt::white));
-    QCOMPARE(PixelAt(form_->RzButton3, {4, 20}), QColor(0xF4, 0xF4, 0xF0));
-    QCOMPARE(PixelAt(form_->edHost, {118, 10}), QColor(Qt::white));
-    QCOMPARE(PixelAt(form_->edHost, {0, 10}), form_->palette().color(QPalette::Link));
+    QCOMPARE(PixelAt(window_.get(), {3, 200}), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(PixelAt(FieldsPanel(), {12, 100}), QColor(Qt::white));
+    QCOMPARE(PixelAt(FindPart(window_.get(), "instructionsPanel"), {150, 318}), QColor(Qt::white));
+    QCOMPARE(PixelAt(Button("clearButton"), {4, 20}), QColor(0xF4, 0xF4, 0xF0));
+    QCOMPARE(PixelAt(FindPart(window_.get(), "databaseHostField"), {118, 10}), QColor(Qt::white));
+    QCOMPARE(PixelAt(FindPart(window_.get(), "databaseHostField"), {0, 10}),
+             window_->palette().color(QPalette::Link));
 
     // A heading: white text over its shadow in the button-shadow colour.
     const QImage image = Grab();
     const qreal dpr = image.devicePixelRatio();
-    const QRect heading = QRect(Panel1()->mapTo(form_.get(), QPoint(18, 17)), QSize(119, 16));
+    const QRect heading =
+        QRect(FieldsPanel()->mapTo(window_.get(), QPoint(18, 17)), QSize(119, 16));
     int whites = 0, shadows = 0;
-    const QColor shadow = form_->palette().color(QPalette::Dark);
+    const QColor shadow = window_->palette().color(QPalette::Dark);
     for (int y = int(heading.top() * dpr); y < int(heading.bottom() * dpr); ++y) {
         for (int x = int(heading.left() * dpr); x < int(heading.right() * dpr); ++x) {
             const QColor c = image.pixelColor(x, y);
@@ -303,13 +322,13 @@ void TestWindowLayout::focusColours_data() {
 void TestWindowLayout::focusColours() {
     QFETCH(int, index);
     // From start-up: Save, X, Empty, then the fields in order.
-    QCOMPARE(QApplication::focusWidget(), form_->RzButton1);
+    QCOMPARE(QApplication::focusWidget(), Button("saveButton"));
     for (int i = 0; i < 3 + index; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(),
              QLatin1String(kFieldFacts[index].objectName));
     for (int i = 0; i < int(std::size(kFieldFacts)); ++i) {
-        auto* field = form_->findChild<QWidget*>(kFieldFacts[i].objectName);
+        QWidget* field = FindPart(window_.get(), kFieldFacts[i].objectName);
         const QColor expected =
             i == index ? QColor::fromRgb(kFieldFacts[i].focusColour) : QColor(Qt::white);
         QCOMPARE(PixelAt(field, {118, 10}), expected);
@@ -321,16 +340,16 @@ void TestWindowLayout::focusColours() {
 void TestWindowLayout::buttonFrames() {
     const QPoint frame(2, 12);
     const QColor face(0xF4, 0xF4, 0xF0);
-    QCOMPARE(QApplication::focusWidget(), form_->RzButton1);
-    QCOMPARE(PixelAt(form_->RzButton1, frame).rgb(), FlatButton::FocusFrameColour().rgb());
-    QCOMPARE(PixelAt(form_->RzButton3, frame), face);
+    QCOMPARE(QApplication::focusWidget(), Button("saveButton"));
+    QCOMPARE(PixelAt(Button("saveButton"), frame).rgb(), FlatButton::FocusFrameColour().rgb());
+    QCOMPARE(PixelAt(Button("clearButton"), frame), face);
 
-    QTest::mouseMove(form_->RzButton3, QPoint(20, 12));
-    QTRY_VERIFY(form_->RzButton3->underMouse());
-    QCOMPARE(PixelAt(form_->RzButton3, frame).rgb(), FlatButton::HotFrameColour().rgb());
-    QTest::mouseMove(form_.get(), QPoint(3, 200));
-    QTRY_VERIFY(!form_->RzButton3->underMouse());
-    QCOMPARE(PixelAt(form_->RzButton3, frame), face);
+    QTest::mouseMove(Button("clearButton"), QPoint(20, 12));
+    QTRY_VERIFY(Button("clearButton")->underMouse());
+    QCOMPARE(PixelAt(Button("clearButton"), frame).rgb(), FlatButton::HotFrameColour().rgb());
+    QTest::mouseMove(window_.get(), QPoint(3, 200));
+    QTRY_VERIFY(!Button("clearButton")->underMouse());
+    QCOMPARE(PixelAt(Button("clearButton"), frame), face);
 }
 
 void TestWindowLayout::maskedFields_data() {
@@ -344,8 +363,7 @@ void TestWindowLayout::maskedFields_data() {
 void TestWindowLayout::maskedFields() {
     QFETCH(int, index);
     const FieldFacts& facts = kFieldFacts[index];
-    auto* field = form_->findChild<FlatEdit*>(facts.objectName);
-    QVERIFY(field != nullptr);
+    auto* field = FindPart<FlatEdit>(window_.get(), facts.objectName);
     field->setFocus();
     field->clear();
     QTest::keyClicks(field, "WWWWWW");
@@ -368,7 +386,7 @@ void TestWindowLayout::maskedFields() {
     QTemporaryDir dir;
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     const test::ModalAnswer save = test::AnswerNextSaveDialog(dir.filePath("config.php"));
-    form_->RzButton1->click();
+    Button("saveButton")->click();
     ORVANE_VERIFY_ANSWERED(save);
     const std::optional<QByteArray> file = test::ReadFileBytes(dir.filePath("config.php"));
     QVERIFY(file.has_value());
@@ -376,15 +394,14 @@ void TestWindowLayout::maskedFields() {
 }
 
 void TestWindowLayout::creditLabel() {
-    auto* label = form_->findChild<QLabel*>("CreditLabel");
-    QVERIFY(label != nullptr);
+    auto* label = FindPart<QLabel>(window_.get(), "creditLabel");
     QCOMPARE(label->text(), QStringLiteral("Orvane (c) 2005-2026 Orvane Team"));
     QCOMPARE(label->pos(), QPoint(440, 376));
     QVERIFY(label->font().italic());
     QCOMPARE(label->font().pixelSize(), 9);
     QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("Tahoma"));
     QCOMPARE(label->palette().color(QPalette::WindowText),
-             form_->palette().color(QPalette::ToolTipBase));
+             window_->palette().color(QPalette::ToolTipBase));
     QVERIFY(label->width() <= 629 - 440 && label->height() <= 392 - 376);
 }
 
@@ -395,7 +412,7 @@ void TestWindowLayout::devicePixels() {
     const qreal scale = ExpectedScale();
     QCOMPARE(image.devicePixelRatio(), scale);
     QCOMPARE(image.size(), QSize(qRound(629 * scale), qRound(392 * scale)));
-    const QRgb frame = form_->palette().color(QPalette::Link).rgb();
+    const QRgb frame = window_->palette().color(QPalette::Link).rgb();
     const QRgb white = QColor(Qt::white).rgb();
     const QRect device(QPoint(qRound(208 * scale), qRound(48 * scale)),
                        QPoint(qRound((208 + 121) * scale) - 1, qRound((48 + 21) * scale) - 1));
@@ -419,13 +436,22 @@ void TestWindowLayout::devicePixels() {
 
 // Pixel for pixel the look that the window had when it was first laid out (kept as images), at
 // both scales. The text rendering is the system's: compared only on the Linux it was made on.
+// With ORVANE_UPDATE_REFERENCES=1 in the environment the images are rewritten from this run
+// instead, and the case is skipped so that nobody mistakes the run for a passing comparison.
 void TestWindowLayout::lookIsUnchanged() {
 #ifndef Q_OS_LINUX
     QSKIP("the reference images were rendered by Debian's FreeType");
 #endif
     const qreal scale = ExpectedScale();
     const QString name = QStringLiteral("window-light-scale%1.png").arg(scale);
-    const QImage reference(QStringLiteral(ORVANE_TEST_SOURCE_DIR "/reference/") + name);
+    const QString path = QStringLiteral(ORVANE_TEST_SOURCE_DIR "/reference/") + name;
+    if (qEnvironmentVariableIntValue("ORVANE_UPDATE_REFERENCES") == 1) {
+        QVERIFY2(Grab().convertToFormat(QImage::Format_RGB32).save(path, "PNG"), qPrintable(path));
+        QSKIP(qPrintable(QStringLiteral("rewrote %1: compare it with the old one before "
+                                        "committing")
+                             .arg(path)));
+    }
+    const QImage reference(path);
     QVERIFY2(!reference.isNull(), qPrintable(name));
     const QImage image = Grab().convertToFormat(reference.format());
     QCOMPARE(image.size(), reference.size());

@@ -1,10 +1,28 @@
 #include "ui/Application.h"
 
 #include "ui/ApplicationTitle.h"
+#include "ui/FieldSection.h"
+#include "ui/MainWindow.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
+
+namespace {
+
+// A screen reader announces the tool's window as a frame, not as a plain pane, and each
+// heading of the fields as a group that holds them.
+QAccessibleInterface* AccessibleRole(const QString&, QObject* object) {
+    if (auto* window = qobject_cast<MainWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    if (auto* section = qobject_cast<FieldSection*>(object))
+        return new QAccessibleWidget(section, QAccessible::Grouping);
+    return nullptr;
+}
+
+} // namespace
 
 void SetUpApplication() {
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
     QApplication::setDesktopFileName(QStringLiteral("example.orvane.ConfigBuilder"));
+    QAccessible::installFactory(AccessibleRole);
 }

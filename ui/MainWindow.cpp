@@ -1,0 +1,127 @@
+// The window's commands.
+#include "ui/MainWindow.h"
+
+#include "config/ConfigFileWriter.h"
+#include "config/ConfigText.h"
+#include "config/TextEncoding.h"
+#include "ui/AfterFirstFrame.h"
+#include "ui/ErrorBox.h"
+#include "ui/FlatButton.h"
+#include "ui/FlatEdit.h"
+#include "ui/WindowFonts.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QIcon>
+
+using namespace orvane;
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+    // Each widget first lays out its text in the application font before it takes the window's;
+    // with the window's face as that font meanwhile, no other face is loaded for nothing.
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(TahomaFont(kWindowFontPixels));
+    CreateControls();
+    QApplication::setFont(applicationFont);
+
+    // Fresh: only Save is live.
+    saveAgainButton_->setEnabled(false);
+    saveAgainButton_->hide();
+    saveButton_->setEnabled(true);
+    saveButton_->show();
+
+    ConnectCommands();
+    // Loading an image starts Qt's image machinery; the window's contents come first.
+    AfterFirstFrame(
+        this, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane-config.png"))); });
+}
+
+void MainWindow::ConnectCommands() {
+    const std::array<std::pair<FlatButton*, void (MainWindow::*)()>, 4> commands{{
+        {saveButton_, &MainWindow::Save},
+        {saveAgainButton_, &MainWindow::SaveAgain},
+        {clearButton_, &MainWindow::ClearFields},
+        {closeButton_, &MainWindow::Quit},
+    }};
+    for (const auto& [button, command] : commands)
+        connect(button, &QPushButton::clicked, this,
+                [this, command = command] { RunCommand(command); });
+}
+
+void MainWindow::RunCommand(void (MainWindow::*command)()) {
+    try {
+        (this->*command)();
+    } catch (const SaveError& error) {
+        ShowErrorBox(this, error.message());
+    } catch (const std::exception& error) {
+        ShowErrorBox(this, QString::fromUtf8(error.what())); // our own messages are UTF-8
+    } catch (...) {
+        ShowErrorBox(this, QStringLiteral("An unexpected error occurred"));
+    }
+}
+
+ConfigValues MainWindow::ReadConfigValues() const {
+    FieldMap<QString> texts;
+    for (Field field : kAllFields)
+        texts[field] = fields_[field]->text();
+    return EncodeConfigValues(texts);
+}
+
+void MainWindow::SwitchToSavedOnce() {
+    const bool hadFocus = saveButton_->hasFocus();
+    saveButton_->setEnabled(false);
+    saveButton_->hide();
+    saveAgainButton_->setEnabled(true);
+    saveAgainButton_->show();
+    if (hadFocus)
+        saveAgainButton_->setFocus(); // the keyboard user stays on the button in the same place
+}
+
+QFileDialog* MainWindow::SaveDialog() {
+    if (saveDialog_ == nullptr) {
+        saveDialog_ = new QFileDialog(this, QStringLiteral("config.php"));
+        saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
+        saveDialog_->setFileMode(QFileDialog::AnyFile);
+        saveDialog_->setNameFilter(QStringLiteral("PHP File (*.php)"));
+        saveDialog_->setDefaultSuffix(QStringLiteral("php"));
+        saveDialog_->setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    return saveDialog_;
+}
+
+void MainWindow::SaveConfigFile(const std::string& text) {
+    QFileDialog* dialog = SaveDialog();
+    dialog->selectFile(proposedFileName_);
+    const int answer = dialog->exec();
+    // A name typed to match an existing file leaves the name box's completion list open; it
+    // would swallow the next click in the window.
+    for (const QCompleter* completer : dialog->findChildren<QCompleter*>()) {
+        if (completer->popup() != nullptr)
+            completer->popup()->hide();
+    }
+    if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return;
+    proposedFileName_ = dialog->selectedFiles().constFirst();
+    WriteConfigFile(proposedFileName_, text);
+}
+
+void MainWindow::Save() {
+    const std::string text = BuildConfigText(ReadConfigValues());
+    SwitchToSavedOnce();
+    SaveConfigFile(text);
+}
+
+void MainWindow::SaveAgain() {
+    SaveConfigFile(BuildConfigText(ReadConfigValues()));
+}
+
+void MainWindow::ClearFields() {
+    for (Field field : kAllFields)
+        fields_[field]->clear();
+}
+
+void MainWindow::Quit() {
+    QApplication::quit();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "config/ConfigFields.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+class FlatButton;
+class FlatEdit;
+class QFileDialog;
+class QPlainTextEdit;
+
+// The tool's only window: eight entry fields, the instructions, and the Save / Save Again,
+// Empty and X buttons. Save and Save Again share one place; only one of them is ever live.
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+
+private:
+    void CreateControls(); // geometry, colours, fonts, tab order (MainWindowLayout.cpp)
+    void ConnectCommands();
+    // Runs a command; whatever it throws is shown in the error box, never passed on to the
+    // event loop.
+    void RunCommand(void (MainWindow::*command)());
+
+    // The commands of the four buttons.
+    void Save();
+    void SaveAgain();
+    void ClearFields();
+    void Quit();
+
+    orvane::ConfigValues ReadConfigValues() const;
+    void SwitchToSavedOnce();
+    void SaveConfigFile(const std::string& text);
+    // Made when it is first needed and kept for the rest of the run, with the last name chosen.
+    QFileDialog* SaveDialog();
+
+    orvane::FieldMap<FlatEdit*> fields_;
+    FlatButton* saveButton_ = nullptr;
+    FlatButton* saveAgainButton_ = nullptr;
+    FlatButton* clearButton_ = nullptr;
+    FlatButton* closeButton_ = nullptr;
+    QPlainTextEdit* instructions_ = nullptr;
+    QFileDialog* saveDialog_ = nullptr;
+    QString proposedFileName_ = QStringLiteral("config.php");
+};
