@@ -4,8 +4,8 @@
 
 #include <optional>
 
-// Handles the command line before any GUI object exists, so that --help and --version work
-// without a display and a missing display gives one clear line instead of a toolkit abort.
-// Returns an exit status when the process must end without showing the window (--help,
-// --version, a refused argument, no display); std::nullopt to go on.
-std::optional<int> HandleCommandLine(int argc, char* argv[]);
+// Answers the command line before the display is opened, so that --help, --version and a
+// refused argument need no display. Qt's own options (-platform, -style, -display, ...) are
+// accepted and left in argv for the application object. Returns the exit status when the
+// process must end here; std::nullopt to go on and open the window.
+std::optional<int> AnswerCommandLine(int& argc, char* argv[]);

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
+#pragma once
+
+#include <QApplication>
+
+#include <memory>
+
+// Makes the application object, which opens the display. Qt's lines meanwhile (about its
+// platform plugin) are held back and passed on once it has started. When no plugin can start,
+// Qt would end the process with its fatal message; instead, one line says that the display
+// cannot be opened, with the plugin's own reason, and the process ends with status 1.
+std::unique_ptr<QApplication> OpenDisplay(int& argc, char* argv[]);
