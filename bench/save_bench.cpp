@@ -1,7 +1,7 @@
 // Time of one save apart from the dialog: BuildConfigText, serialising and the atomic write, for
 // the start-up values and for one value of growing size. Prints a table; asserts nothing.
-#include "config/ConfigFileWriter.h"
 #include "config/ConfigText.h"
+#include "config/SaveConfigFile.h"
 
 #include <QTemporaryDir>
 
@@ -20,7 +20,7 @@ double SecondsPerSave(const ConfigValues& values, const QString& path, int repet
     for (int i = 0; i < repetitions; ++i) {
         const auto start = std::chrono::steady_clock::now();
         BuildConfigText(values, buffer);
-        WriteConfigFile(path, buffer.Serialized());
+        SaveConfigFile(path, buffer.Serialized());
         times.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }

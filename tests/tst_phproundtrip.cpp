@@ -1,6 +1,6 @@
 // PHP itself reads generated files back: it must print nothing and see every value byte for byte.
-#include "config/ConfigFileWriter.h"
 #include "config/ConfigText.h"
+#include "config/SaveConfigFile.h"
 #include "config/TextEncoding.h"
 #include "tests/TestSupport.h"
 
@@ -42,7 +42,7 @@ void TestPhpRoundTrip::CheckWithPhp(const std::vector<ConfigValues>& sets) {
         TextBuffer buffer;
         BuildConfigText(sets[n], buffer);
         const QString path = dir_.filePath(QStringLiteral("config-%1.php").arg(n));
-        WriteConfigFile(path, buffer.Serialized());
+        SaveConfigFile(path, buffer.Serialized());
         files << path;
         for (Field field : kAllFields)
             expected += test::Hex(sets[n][field]) + '\n';

@@ -1,8 +1,8 @@
 // The window's commands.
 #include "ui/Unit1.h"
 
-#include "config/ConfigFileWriter.h"
 #include "config/ConfigText.h"
+#include "config/SaveConfigFile.h"
 #include "config/TextEncoding.h"
 #include "ui/AfterFirstFrame.h"
 #include "ui/ErrorBox.h"
@@ -126,7 +126,7 @@ void TForm1::SaveConfigFile(const TextBuffer& buffer) {
     if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
     proposedFileName_ = dialog->selectedFiles().constFirst();
-    WriteConfigFile(proposedFileName_, buffer.Serialized());
+    orvane::SaveConfigFile(proposedFileName_, buffer.Serialized());
 }
 
 void TForm1::RzButton1Click() {
