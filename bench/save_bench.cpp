@@ -1,7 +1,7 @@
 // Time of one save apart from the dialog: BuildConfigText and the atomic write, for
 // the start-up values and for one value of growing size. Prints a table; asserts nothing.
-#include "config/ConfigFileWriter.h"
 #include "config/ConfigText.h"
+#include "config/SaveConfigFile.h"
 
 #include <QTemporaryDir>
 
@@ -18,7 +18,7 @@ double SecondsPerSave(const ConfigValues& values, const QString& path, int repet
     std::vector<double> times;
     for (int i = 0; i < repetitions; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        WriteConfigFile(path, BuildConfigText(values));
+        SaveConfigFile(path, BuildConfigText(values));
         times.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }

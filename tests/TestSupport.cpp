@@ -1,5 +1,6 @@
 #include "tests/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
@@ -22,6 +23,11 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
         return false;
     }
     return true;
+}
+
+QStringList FolderEntries(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 std::optional<QByteArray> ReferenceFile(const QString& name) {

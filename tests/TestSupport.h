@@ -15,6 +15,9 @@ std::optional<QByteArray> ReadFileBytes(const QString& path);
 // Writes a file; false (with a warning naming the file) when it cannot be written.
 [[nodiscard]] bool WriteFileBytes(const QString& path, const QByteArray& bytes);
 
+// The names in a folder, hidden ones too, sorted.
+QStringList FolderEntries(const QString& folder);
+
 // The file kept under tests/reference with that name.
 std::optional<QByteArray> ReferenceFile(const QString& name);
 

@@ -1,7 +1,7 @@
 // Saves the bytes of one file over another with the tool's own saving code, and prints "saved"
 // or the message the user would see. The fault-injection test runs it under strace; the two
 // getppid() calls mark where the save begins and ends in the trace.
-#include "config/ConfigFileWriter.h"
+#include "config/SaveConfigFile.h"
 
 #include <QFile>
 #include <QString>
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     QString result = QStringLiteral("saved");
     ::getppid();
     try {
-        orvane::WriteConfigFile(target, {bytes.constData(), std::size_t(bytes.size())});
+        orvane::SaveConfigFile(target, {bytes.constData(), std::size_t(bytes.size())});
     } catch (const orvane::SaveError& error) {
         result = error.message();
     }

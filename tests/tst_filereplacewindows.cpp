@@ -1,6 +1,6 @@
 // Saving on Windows: creating and replacing config.php in one step, keeping what the old file had,
 // and the system's own text for each failure, with the old file left as it was.
-#include "config/ConfigFileWriter.h"
+#include "config/SaveConfigFile.h"
 #include "tests/TestSupport.h"
 
 #include <QDir>
@@ -19,16 +19,11 @@ const QByteArray kOld = "<?php\r\n$dbhost     = \"old\";\r\n?>\r\n";
 
 QString ErrorOf(const QString& path, std::string_view bytes = kText) {
     try {
-        WriteConfigFile(path, bytes);
+        SaveConfigFile(path, bytes);
     } catch (const SaveError& error) {
         return error.message();
     }
     return QStringLiteral("no error");
-}
-
-QStringList Entries(const QString& dir) {
-    return QDir(dir).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 std::wstring Wide(const QString& path) {
@@ -89,9 +84,9 @@ private slots:
 void TestFileReplaceWindows::createsTheFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath("config.php");
-    WriteConfigFile(path, kText);
+    SaveConfigFile(path, kText);
     QCOMPARE(test::ReadFileBytes(path), QByteArray::fromStdString(kText));
-    QCOMPARE(Entries(dir.path()), QStringList{"config.php"});
+    QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
 }
 
 void TestFileReplaceWindows::replacesTheFileKeepingItsAttributes() {
@@ -99,10 +94,10 @@ void TestFileReplaceWindows::replacesTheFileKeepingItsAttributes() {
     const QString path = dir.filePath("config.php");
     QVERIFY(test::WriteFileBytes(path, kOld));
     QVERIFY(::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
-    WriteConfigFile(path, kText);
+    SaveConfigFile(path, kText);
     QCOMPARE(test::ReadFileBytes(path), QByteArray::fromStdString(kText));
     QVERIFY(AttributesOf(path) & FILE_ATTRIBUTE_HIDDEN);
-    QCOMPARE(Entries(dir.path()), QStringList{"config.php"});
+    QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
 }
 
 // The temporary names must fit beside a name of the file system's full length (255).
@@ -115,7 +110,7 @@ void TestFileReplaceWindows::longestNameIsReplaced() {
     QVERIFY(test::WriteFileBytes(path, kOld));
     QCOMPARE(ErrorOf(path), QStringLiteral("no error"));
     QCOMPARE(test::ReadFileBytes(path), QByteArray::fromStdString(kText));
-    QCOMPARE(Entries(dir.path()), QStringList{name});
+    QCOMPARE(test::FolderEntries(dir.path()), QStringList{name});
 }
 
 void TestFileReplaceWindows::failureKeepsTheOldFile_data() {
@@ -146,11 +141,11 @@ void TestFileReplaceWindows::failureKeepsTheOldFile() {
     QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = setup(dir.path());
-    const QStringList before = Entries(dir.path());
+    const QStringList before = test::FolderEntries(dir.path());
     const QString expected =
         QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
     QCOMPARE(ErrorOf(path), expected);
-    QCOMPARE(Entries(dir.path()), before);
+    QCOMPARE(test::FolderEntries(dir.path()), before);
     if (QFileInfo(path).isFile()) {
         QCOMPARE(test::ReadFileBytes(path), kOld);
         ::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -172,7 +167,7 @@ void TestFileReplaceWindows::heldOpenFileIsNotTouched() {
                                  "Sharing violation")));
     }
     QCOMPARE(test::ReadFileBytes(path), kOld);
-    QCOMPARE(Entries(dir.path()), QStringList{"config.php"});
+    QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
 }
 
 // scripts/test-windows names a folder on a small file system in ORVANE_SMALL_DISK.
@@ -187,7 +182,7 @@ void TestFileReplaceWindows::fullDiskKeepsTheOldFile() {
     const std::string tooBig(8 << 20, 'x');
     QCOMPARE(ErrorOf(path, tooBig), QStringLiteral("Stream write error"));
     QCOMPARE(test::ReadFileBytes(path), kOld);
-    QCOMPARE(Entries(dir.path()), QStringList{"config.php"});
+    QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
 }
 
 QTEST_GUILESS_MAIN(TestFileReplaceWindows)

@@ -1,6 +1,6 @@
 // PHP itself reads generated files back: it must print nothing and see every value byte for byte.
-#include "config/ConfigFileWriter.h"
 #include "config/ConfigText.h"
+#include "config/SaveConfigFile.h"
 #include "config/TextEncoding.h"
 #include "tests/FieldFacts.h"
 #include "tests/TestSupport.h"
@@ -32,7 +32,7 @@ void TestPhpRoundTrip::CheckWithPhp(const std::vector<ConfigValues>& sets) {
     QByteArray expected;
     for (std::size_t n = 0; n < sets.size(); ++n) {
         const QString path = dir_.filePath(QStringLiteral("config-%1.php").arg(n));
-        WriteConfigFile(path, BuildConfigText(sets[n]));
+        SaveConfigFile(path, BuildConfigText(sets[n]));
         files << path;
         for (const FieldFacts& facts : kFieldFacts) // read-config.php prints them in this order
             expected += test::Hex(sets[n][facts.field]) + '\n';

@@ -1,8 +1,8 @@
 // The window's commands.
 #include "ui/MainWindow.h"
 
-#include "config/ConfigFileWriter.h"
 #include "config/ConfigText.h"
+#include "config/SaveConfigFile.h"
 #include "config/TextEncoding.h"
 #include "ui/AfterFirstFrame.h"
 #include "ui/ErrorBox.h"
@@ -91,7 +91,7 @@ QFileDialog* MainWindow::SaveDialog() {
     return saveDialog_;
 }
 
-void MainWindow::SaveConfigFile(const std::string& text) {
+void MainWindow::AskForPathAndSave(const std::string& text) {
     QFileDialog* dialog = SaveDialog();
     dialog->selectFile(proposedFileName_);
     const int answer = dialog->exec();
@@ -104,17 +104,17 @@ void MainWindow::SaveConfigFile(const std::string& text) {
     if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
     proposedFileName_ = dialog->selectedFiles().constFirst();
-    WriteConfigFile(proposedFileName_, text);
+    SaveConfigFile(proposedFileName_, text);
 }
 
 void MainWindow::Save() {
     const std::string text = BuildConfigText(ReadConfigValues());
     SwitchToSavedOnce();
-    SaveConfigFile(text);
+    AskForPathAndSave(text);
 }
 
 void MainWindow::SaveAgain() {
-    SaveConfigFile(BuildConfigText(ReadConfigValues()));
+    AskForPathAndSave(BuildConfigText(ReadConfigValues()));
 }
 
 void MainWindow::ClearFields() {

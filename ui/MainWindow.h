@@ -35,7 +35,7 @@ private:
 
     orvane::ConfigValues ReadConfigValues() const;
     void SwitchToSavedOnce();
-    void SaveConfigFile(const std::string& text);
+    void AskForPathAndSave(const std::string& text);
     // Made when it is first needed and kept for the rest of the run, with the last name chosen.
     QFileDialog* SaveDialog();
 

@@ -1,28 +1,37 @@
-#include "config/posix/FileIo.h"
+#include "filereplace/posix/FileIo.h"
+
+#include "filereplace/posix/SystemError.h"
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
-namespace orvane::posix {
+namespace orvane::filereplace::posix {
 
-int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+std::error_code WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     while (!bytes.empty()) {
         const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return errno;
+            return LastError();
         }
         if (written == 0)
-            return EIO;
+            return SystemError(EIO);
         bytes.remove_prefix(static_cast<std::size_t>(written));
         offset += written;
     }
-    return 0;
+    return {};
 }
 
-int ReadAll(int fd, std::vector<char>& bytes) {
+std::error_code WriteAndSync(int fd, std::string_view bytes) {
+    if (const std::error_code error = WriteAllAt(fd, bytes, 0))
+        return error;
+    if (::fsync(fd) != 0)
+        return LastError();
+    return {};
+}
+
+std::error_code ReadAll(int fd, std::vector<char>& bytes) {
     bytes.clear();
     char block[65536];
     for (off_t offset = 0;;) {
@@ -30,10 +39,10 @@ int ReadAll(int fd, std::vector<char>& bytes) {
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return errno;
+            return LastError();
         }
         if (got == 0)
-            return 0;
+            return {};
         bytes.insert(bytes.end(), block, block + got);
         offset += got;
     }
@@ -46,4 +55,4 @@ void Scrub(std::vector<char>& bytes) {
     bytes.clear();
 }
 
-} // namespace orvane::posix
+} // namespace orvane::filereplace::posix

@@ -3,7 +3,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace orvane::posix {
+namespace orvane::filereplace::posix {
 
 // Owns one file descriptor and closes it when it goes.
 class UniqueFd {
@@ -32,4 +32,4 @@ private:
     int fd_ = -1;
 };
 
-} // namespace orvane::posix
+} // namespace orvane::filereplace::posix

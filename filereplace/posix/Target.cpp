@@ -1,6 +1,7 @@
-#include "config/posix/SaveTarget.h"
+#include "filereplace/posix/Target.h"
 
-#include "config/posix/SaveFailure.h"
+#include "filereplace/ReplaceFile.h"
+#include "filereplace/posix/SystemError.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace orvane::posix {
+namespace orvane::filereplace::posix {
 namespace {
 
 // The kernel's own limit on links followed in one lookup.
@@ -38,11 +39,12 @@ void AppendNames(const std::string& path, std::deque<std::string>& names, bool i
         names.insert(names.end(), found.begin(), found.end());
 }
 
-// Moves `folder` to a newly opened folder; a folder that cannot be opened ends the save.
-void Enter(UniqueFd& folder, int opened) {
+// Moves `folder` to a newly opened folder.
+std::error_code Enter(UniqueFd& folder, int opened) {
     if (opened < 0)
-        throw SaveFailure::Before(errno);
+        return LastError();
     folder.Reset(opened);
+    return {};
 }
 
 std::string Joined(const std::vector<std::string>& folders) {
@@ -55,22 +57,28 @@ std::string Joined(const std::vector<std::string>& folders) {
 // A sticky folder that everyone may write to (/tmp) is where other users plant links and files.
 // What they own there is used only if it is this user's or the folder owner's, as the kernel's
 // protected-symlinks and protected-regular rules have it.
-bool MayUse(int folder, const struct stat& entry) {
+// Fails with EACCES for an entry that may not be used.
+std::error_code RequireUsable(int folder, const struct stat& entry) {
     struct stat folderStatus {};
     if (::fstat(folder, &folderStatus) != 0)
-        throw SaveFailure::Before(errno);
+        return LastError();
     const bool shared = (folderStatus.st_mode & S_ISVTX) && (folderStatus.st_mode & S_IWOTH);
-    return !shared || entry.st_uid == ::geteuid() || entry.st_uid == folderStatus.st_uid;
+    if (!shared || entry.st_uid == ::geteuid() || entry.st_uid == folderStatus.st_uid)
+        return {};
+    return SystemError(EACCES);
 }
 
-std::string ReadLink(int folder, const std::string& name, const struct stat& link) {
+std::error_code ReadLink(int folder, const std::string& name, const struct stat& link,
+                         std::string& destination) {
     std::vector<char> buffer(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 255) + 1);
     for (;;) {
         const ssize_t length = ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
         if (length < 0)
-            throw SaveFailure::Before(errno);
-        if (static_cast<std::size_t>(length) < buffer.size())
-            return std::string(buffer.data(), static_cast<std::size_t>(length));
+            return LastError();
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            destination.assign(buffer.data(), static_cast<std::size_t>(length));
+            return {};
+        }
         buffer.resize(buffer.size() * 2); // the link changed since lstat
     }
 }
@@ -80,13 +88,14 @@ std::string ReadLink(int folder, const std::string& name, const struct stat& lin
 // Walks the path one name at a time from the root, as the kernel does, so that the rule for
 // links applies to every link on the way, folders included, and every step works on the folder
 // just opened rather than on a path that could change meanwhile.
-SaveTarget ResolveSaveTarget(const std::string& absolutePath) {
+std::error_code ResolveTarget(const std::string& absolutePath, Target& target) {
     std::deque<std::string> names;
     AppendNames(absolutePath, names, false);
     if (names.empty() || names.back() == ".." || absolutePath.back() == '/')
-        throw SaveFailure::Before(EISDIR);
+        return SystemError(EISDIR);
     UniqueFd folder;
-    Enter(folder, ::open("/", kFolderFlags));
+    if (const std::error_code error = Enter(folder, ::open("/", kFolderFlags)))
+        return error;
     std::vector<std::string> folders; // the folder's own path, links resolved
     int links = 0;
     while (!names.empty()) {
@@ -94,7 +103,9 @@ SaveTarget ResolveSaveTarget(const std::string& absolutePath) {
         names.pop_front();
         const bool last = names.empty();
         if (name == "..") {
-            Enter(folder, ::openat(folder.get(), "..", kFolderFlags));
+            if (const std::error_code error =
+                    Enter(folder, ::openat(folder.get(), "..", kFolderFlags)))
+                return error;
             if (!folders.empty())
                 folders.pop_back();
             continue;
@@ -102,61 +113,72 @@ SaveTarget ResolveSaveTarget(const std::string& absolutePath) {
         struct stat status {};
         if (::fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT || !last)
-                throw SaveFailure::Before(errno);
-            return {std::move(folder), Joined(folders), name, false, {}}; // a new file
+                return LastError();
+            target = {std::move(folder), Joined(folders), name, false, {}}; // a new file
+            return {};
         }
         if (S_ISLNK(status.st_mode)) {
             if (++links > kMaxLinks)
-                throw SaveFailure::Before(ELOOP);
-            if (!MayUse(folder.get(), status))
-                throw SaveFailure::Before(EACCES);
-            const std::string destination = ReadLink(folder.get(), name, status);
+                return SystemError(ELOOP);
+            if (const std::error_code error = RequireUsable(folder.get(), status))
+                return error;
+            std::string destination;
+            if (const std::error_code error = ReadLink(folder.get(), name, status, destination))
+                return error;
             if (destination.empty())
-                throw SaveFailure::Before(ENOENT);
+                return SystemError(ENOENT);
             const bool endsInFolder = destination.back() == '/';
             AppendNames(destination, names, true);
             if (destination.front() == '/') {
-                Enter(folder, ::open("/", kFolderFlags));
+                if (const std::error_code error = Enter(folder, ::open("/", kFolderFlags)))
+                    return error;
                 folders.clear();
             }
             if (names.empty() || (last && (endsInFolder || names.back() == "..")))
-                throw SaveFailure::Before(EISDIR);
+                return SystemError(EISDIR);
             continue;
         }
         if (last) {
             // A file planted by another user would keep its owner, and with it the passwords.
-            if (S_ISREG(status.st_mode) && !MayUse(folder.get(), status))
-                throw SaveFailure::Before(EACCES);
-            return {std::move(folder), Joined(folders), name, true, status};
+            if (S_ISREG(status.st_mode)) {
+                if (const std::error_code error = RequireUsable(folder.get(), status))
+                    return error;
+            }
+            target = {std::move(folder), Joined(folders), name, true, status};
+            return {};
         }
         if (!S_ISDIR(status.st_mode))
-            throw SaveFailure::Before(ENOTDIR);
-        Enter(folder, ::openat(folder.get(), name.c_str(), kFolderFlags | O_NOFOLLOW));
+            return SystemError(ENOTDIR);
+        if (const std::error_code error =
+                Enter(folder, ::openat(folder.get(), name.c_str(), kFolderFlags | O_NOFOLLOW)))
+            return error;
         folders.push_back(name);
     }
-    throw SaveFailure::Before(EISDIR);
+    return SystemError(EISDIR);
 }
 
-void RequireRegularFile(const struct stat& status) {
-    const mode_t type = status.st_mode & S_IFMT;
-    if (type == S_IFREG)
-        return;
-    if (type == S_IFDIR)
-        throw SaveFailure::Before(EISDIR);
-    QString what = QStringLiteral("special file");
-    if (type == S_IFCHR || type == S_IFBLK)
-        what = QStringLiteral("device");
-    else if (type == S_IFIFO)
-        what = QStringLiteral("named pipe");
-    else if (type == S_IFSOCK)
-        what = QStringLiteral("socket");
-    throw SaveFailure{SaveFailure::Stage::BeforeWriting, 0,
-                      QStringLiteral("It is a %1, not a regular file").arg(what)};
+std::error_code RequireRegularFile(const struct stat& status) {
+    switch (status.st_mode & S_IFMT) {
+    case S_IFREG:
+        return {};
+    case S_IFDIR:
+        return SystemError(EISDIR);
+    case S_IFCHR:
+    case S_IFBLK:
+        return Refusal::Device;
+    case S_IFIFO:
+        return Refusal::NamedPipe;
+    case S_IFSOCK:
+        return Refusal::Socket;
+    default:
+        return Refusal::SpecialFile;
+    }
 }
 
-void RequireWritable(const SaveTarget& target) {
+std::error_code RequireWritable(const Target& target) {
     if (::faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
-        throw SaveFailure::Before(errno);
+        return LastError();
+    return {};
 }
 
-} // namespace orvane::posix
+} // namespace orvane::filereplace::posix

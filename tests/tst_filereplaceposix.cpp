@@ -1,37 +1,36 @@
-// Writing config.php: creating and replacing it, keeping the file that people and the web server
-// rely on, refusing what is not a plain file, and every failure leaving the old file as it was.
-// Cases that need other users, devices or mounts run as root (CI does); a case that needs
-// permissions to bite runs in a child process as "nobody".
-#include "config/ConfigFileWriter.h"
+// Replacing config.php on Linux: creating and replacing it, keeping the file that people and the
+// web server rely on, following links as the kernel would, refusing what is not a plain file, and
+// every failure leaving the old file as it was. Each case saves as the tool does and checks the
+// message the user would see. Cases that need other users, devices or mounts run as root (CI
+// does); a case that needs permissions to bite runs in a child process as "nobody".
+#include "config/SaveConfigFile.h"
 #include "config/TextEncoding.h"
+#include "tests/PosixTestSupport.h"
+#include "tests/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
-#include <clocale>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
-#include <optional>
 #include <pwd.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace orvane;
+using namespace orvane::test;
 
 namespace {
 
@@ -42,45 +41,22 @@ std::string_view Bytes(const QByteArray& bytes) {
     return {bytes.constData(), std::size_t(bytes.size())};
 }
 
-QByteArray Native(const QString& path) {
-    return QFile::encodeName(path);
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QString ErrorOf(const std::function<void()>& save) {
+QString Save(const QString& path, const QByteArray& bytes = kText) {
     try {
-        save();
+        SaveConfigFile(path, Bytes(bytes));
     } catch (const SaveError& error) {
         return error.message();
     }
     return QStringLiteral("no error");
 }
 
-QString Save(const QString& path, const QByteArray& bytes = kText) {
-    return ErrorOf([&] { WriteConfigFile(path, Bytes(bytes)); });
-}
-
 QString CannotCreate(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
 }
 
-QStringList Entries(const QString& dir) {
-    return QDir(dir).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 struct stat StatusOf(const QString& path) {
     struct stat status {};
-    if (::lstat(Native(path).constData(), &status) != 0)
+    if (::lstat(NativePath(path).constData(), &status) != 0)
         status.st_mode = 0;
     return status;
 }
@@ -89,101 +65,9 @@ mode_t ModeOf(const QString& path) {
     return StatusOf(path).st_mode & 07777;
 }
 
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000))
-        return QStringLiteral("(%1 did not finish)").arg(program);
-    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
-}
-
-bool IsRoot() {
-    return ::geteuid() == 0;
-}
-
-// Cases that need root fail in CI rather than pass unseen.
-#define REQUIRE_ROOT()                                                                             \
-    do {                                                                                           \
-        if (!IsRoot()) {                                                                           \
-            if (qEnvironmentVariableIsSet("CI"))                                                   \
-                QFAIL("this case needs root");                                                     \
-            QSKIP("this case needs root");                                                         \
-        }                                                                                          \
-    } while (false)
-
-struct ChildRun {
-    QStringList lines; // what the body reported
-    QString failure;   // empty when the child ran to its end in time
-};
-
-// Runs `body` in a forked child, as the given user when the suite runs as root, and collects
-// the lines it reports. A child still running after `seconds` is killed and reported: a save
-// that blocks fails the case instead of hanging the suite.
-ChildRun RunInChild(const std::function<QStringList()>& body, const char* user = nullptr,
-                    int seconds = 10, const std::vector<gid_t>& extraGroups = {}) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return {{}, QStringLiteral("pipe: %1").arg(strerror(errno))};
-    const passwd* account = user != nullptr ? ::getpwnam(user) : nullptr;
-    if (user != nullptr && account == nullptr)
-        return {{}, QStringLiteral("no user %1").arg(user)};
-    const uid_t uid = account ? account->pw_uid : 0;
-    const gid_t gid = account ? account->pw_gid : 0;
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return {{}, QStringLiteral("fork: %1").arg(strerror(errno))};
-    if (pid == 0) {
-        ::close(fds[0]);
-        if (account != nullptr && IsRoot() &&
-            (::setgroups(extraGroups.size(), extraGroups.data()) != 0 || ::setgid(gid) != 0 ||
-             ::setuid(uid) != 0))
-            ::_exit(3);
-        const QByteArray report = body().join('\n').toUtf8();
-        const bool sent = ::write(fds[1], report.constData(), report.size()) == report.size();
-        ::_exit(sent ? 0 : 4);
-    }
-    ::close(fds[1]);
-    int status = 0;
-    bool ended = false;
-    for (int waited = 0; waited < seconds * 100 && !ended; ++waited) {
-        ended = ::waitpid(pid, &status, WNOHANG) == pid;
-        if (!ended)
-            ::usleep(10000);
-    }
-    if (!ended) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        ::close(fds[0]);
-        return {{}, QStringLiteral("the child was still running after %1 s").arg(seconds)};
-    }
-    QByteArray report;
-    char chunk[4096];
-    for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;)
-        report.append(chunk, n);
-    ::close(fds[0]);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {{}, QStringLiteral("the child ended with status %1").arg(status)};
-    return {QString::fromUtf8(report).split('\n'), {}};
-}
-
-#define VERIFY_CHILD(run) QVERIFY2((run).failure.isEmpty(), qPrintable((run).failure))
-
-// Gives the folder and the old file in it to "nobody", for a save run as that user.
-bool GiveToNobody(const QTemporaryDir& dir, const QString& file) {
-    const passwd* nobody = ::getpwnam("nobody");
-    return nobody != nullptr &&
-           ::chown(Native(dir.path()).constData(), nobody->pw_uid, nobody->pw_gid) == 0 &&
-           ::chown(Native(file).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
-}
-
-// A folder that every user may enter, so that a child running as another user reaches it.
-bool OpenToAll(const QTemporaryDir& dir) {
-    return ::chmod(Native(dir.path()).constData(), 0755) == 0;
-}
-
 } // namespace
 
-class TestConfigFileWriter : public QObject {
+class TestFileReplacePosix : public QObject {
     Q_OBJECT
 
 private slots:
@@ -214,24 +98,20 @@ private slots:
 
     void cannotCreate_data();
     void cannotCreate();
-    void relativePathIsShownAbsolute();
     void fileTheUserMayNotWriteIsKept();
     void readOnlyFolderForbidsANewFile();
     void readOnlyFolderStillRewritesAWritableFile();
     void fullDiskKeepsThePreviousFile_data();
     void fullDiskKeepsThePreviousFile();
-    void systemTextIsTrimmed_data();
-    void systemTextIsTrimmed();
-    void systemTextInANonUtf8Locale();
     void valueStartingWithByteOrderMarkReachesPhp();
 };
 
-void TestConfigFileWriter::init() {
+void TestFileReplacePosix::init() {
     // Every case starts from the usual mask; a case that changes it puts it back.
     ::umask(022);
 }
 
-void TestConfigFileWriter::newFileIsReadableByOwnerAndGroupOnly_data() {
+void TestFileReplacePosix::newFileIsReadableByOwnerAndGroupOnly_data() {
     QTest::addColumn<int>("mask");
     QTest::addColumn<int>("mode");
     QTest::newRow("umask 022") << 022 << 0640;
@@ -239,7 +119,7 @@ void TestConfigFileWriter::newFileIsReadableByOwnerAndGroupOnly_data() {
     QTest::newRow("umask 077") << 077 << 0600;
 }
 
-void TestConfigFileWriter::newFileIsReadableByOwnerAndGroupOnly() {
+void TestFileReplacePosix::newFileIsReadableByOwnerAndGroupOnly() {
     QFETCH(int, mask);
     QFETCH(int, mode);
     QTemporaryDir dir;
@@ -247,12 +127,12 @@ void TestConfigFileWriter::newFileIsReadableByOwnerAndGroupOnly() {
     ::umask(mode_t(mask));
     const auto restore = qScopeGuard([] { ::umask(022); });
     QCOMPARE(Save(path), QStringLiteral("no error"));
-    QCOMPARE(ReadBytes(path), kText);
+    ORVANE_COMPARE_FILE(path, kText);
     QCOMPARE(ModeOf(path), mode_t(mode));
-    QCOMPARE(Entries(dir.path()), QStringList{"config.php"});
+    QCOMPARE(FolderEntries(dir.path()), QStringList{"config.php"});
 }
 
-void TestConfigFileWriter::replacementKeepsTheModeBits_data() {
+void TestFileReplacePosix::replacementKeepsTheModeBits_data() {
     QTest::addColumn<QString>("user");
     QTest::addColumn<int>("mode");
     const auto add = [](const char* user, std::initializer_list<int> modes) {
@@ -269,26 +149,26 @@ void TestConfigFileWriter::replacementKeepsTheModeBits_data() {
 // Root may write any file: whatever access() would answer for root must not leak into the mode.
 // Writing clears set-user-ID and set-group-ID for a process without privilege: the file that
 // another user saves must still have them.
-void TestConfigFileWriter::replacementKeepsTheModeBits() {
+void TestFileReplacePosix::replacementKeepsTheModeBits() {
     QFETCH(QString, user);
     QFETCH(int, mode);
-    REQUIRE_ROOT();
+    ORVANE_REQUIRE_ROOT();
     QTemporaryDir dir;
     const QString path = dir.filePath("config.php");
-    QVERIFY(WriteBytes(path, QByteArray(5000, 'o')));
+    QVERIFY(WriteFileBytes(path, QByteArray(5000, 'o')));
     if (user == "nobody")
-        QVERIFY(GiveToNobody(dir, path));
-    QVERIFY(::chmod(Native(path).constData(), mode_t(mode)) == 0);
+        QVERIFY(GiveToNobody(dir.path(), path));
+    QVERIFY(::chmod(NativePath(path).constData(), mode_t(mode)) == 0);
     const ChildRun run =
         RunInChild([&] { return QStringList{Save(path)}; }, user == "nobody" ? "nobody" : nullptr);
-    VERIFY_CHILD(run);
+    ORVANE_VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{"no error"});
-    QCOMPARE(ReadBytes(path), kText);
+    ORVANE_COMPARE_FILE(path, kText);
     QCOMPARE(ModeOf(path), mode_t(mode));
-    QCOMPARE(Entries(dir.path()), QStringList{"config.php"});
+    QCOMPARE(FolderEntries(dir.path()), QStringList{"config.php"});
 }
 
-void TestConfigFileWriter::replacementKeepsOwnerAclAttributesAndLinks_data() {
+void TestFileReplacePosix::replacementKeepsOwnerAclAttributesAndLinks_data() {
     QTest::addColumn<bool>("hardLink");
     QTest::newRow("one name") << false;
     QTest::newRow("a second hard link") << true;
@@ -296,22 +176,22 @@ void TestConfigFileWriter::replacementKeepsOwnerAclAttributesAndLinks_data() {
 
 // The web server's own config: www-data:www-data 0640, an ACL entry, an attribute, maybe a second
 // name. Root saves it; the web server must still read it, and every name shows the new text.
-void TestConfigFileWriter::replacementKeepsOwnerAclAttributesAndLinks() {
+void TestFileReplacePosix::replacementKeepsOwnerAclAttributesAndLinks() {
     QFETCH(bool, hardLink);
-    REQUIRE_ROOT();
+    ORVANE_REQUIRE_ROOT();
     const passwd* web = ::getpwnam("www-data");
     QVERIFY2(web != nullptr, "no user www-data");
     QTemporaryDir dir;
-    QVERIFY(OpenToAll(dir));
+    QVERIFY(OpenToAll(dir.path()));
     const QString path = dir.filePath("config.php");
     const QString other = dir.filePath("other-name.php");
-    QVERIFY(WriteBytes(path, kOld));
-    QVERIFY(::chown(Native(path).constData(), web->pw_uid, web->pw_gid) == 0);
-    QVERIFY(::chmod(Native(path).constData(), 0640) == 0);
-    QCOMPARE(Run("setfacl", {"-m", "u:nobody:r", path}), QString());
-    QVERIFY(::setxattr(Native(path).constData(), "user.origin", "deploy", 6, 0) == 0);
+    QVERIFY(WriteFileBytes(path, kOld));
+    QVERIFY(::chown(NativePath(path).constData(), web->pw_uid, web->pw_gid) == 0);
+    QVERIFY(::chmod(NativePath(path).constData(), 0640) == 0);
+    QCOMPARE(OutputOf("setfacl", {"-m", "u:nobody:r", path}), QString());
+    QVERIFY(::setxattr(NativePath(path).constData(), "user.origin", "deploy", 6, 0) == 0);
     if (hardLink)
-        QVERIFY(::link(Native(path).constData(), Native(other).constData()) == 0);
+        QVERIFY(::link(NativePath(path).constData(), NativePath(other).constData()) == 0);
     const struct stat before = StatusOf(path);
 
     QCOMPARE(Save(path), QStringLiteral("no error"));
@@ -320,81 +200,81 @@ void TestConfigFileWriter::replacementKeepsOwnerAclAttributesAndLinks() {
     QCOMPARE(after.st_uid, web->pw_uid);
     QCOMPARE(after.st_gid, web->pw_gid);
     QCOMPARE(after.st_mode, before.st_mode);
-    QVERIFY(Run("getfacl", {"-c", path}).contains("user:nobody:r--"));
+    QVERIFY(OutputOf("getfacl", {"-c", path}).contains("user:nobody:r--"));
     char origin[16] = {};
-    QCOMPARE(::getxattr(Native(path).constData(), "user.origin", origin, sizeof origin), 6L);
+    QCOMPARE(::getxattr(NativePath(path).constData(), "user.origin", origin, sizeof origin), 6L);
     QCOMPARE(QByteArray(origin), QByteArray("deploy"));
     if (hardLink) {
         QCOMPARE(after.st_ino, before.st_ino);
-        QCOMPARE(ReadBytes(other), kText);
+        ORVANE_COMPARE_FILE(other, kText);
     }
-    QCOMPARE(Entries(dir.path()),
+    QCOMPARE(FolderEntries(dir.path()),
              hardLink ? QStringList({"config.php", "other-name.php"}) : QStringList{"config.php"});
 
     // The web server reads the new values with its own rights.
     const ChildRun php = RunInChild(
         [&] {
             return QStringList{
-                Run(ORVANE_PHP, {"-n", "-r", "include $argv[1]; echo $dbhost;", path})};
+                OutputOf(ORVANE_PHP, {"-n", "-r", "include $argv[1]; echo $dbhost;", path})};
         },
         "www-data");
-    VERIFY_CHILD(php);
+    ORVANE_VERIFY_CHILD(php);
     QCOMPARE(php.lines, QStringList{"new"});
 }
 
 // A user who is in the file's group but whose own group is another keeps the file's group.
-void TestConfigFileWriter::replacementByGroupMemberKeepsTheGroup() {
-    REQUIRE_ROOT();
+void TestFileReplacePosix::replacementByGroupMemberKeepsTheGroup() {
+    ORVANE_REQUIRE_ROOT();
     const passwd* nobody = ::getpwnam("nobody");
     const group* web = ::getgrnam("www-data");
     QVERIFY(nobody != nullptr && web != nullptr);
     QTemporaryDir dir;
-    QVERIFY(::chown(Native(dir.path()).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+    QVERIFY(::chown(NativePath(dir.path()).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
     const QString path = dir.filePath("config.php");
-    QVERIFY(WriteBytes(path, kOld));
-    QVERIFY(::chown(Native(path).constData(), nobody->pw_uid, web->gr_gid) == 0);
-    QVERIFY(::chmod(Native(path).constData(), 0640) == 0);
+    QVERIFY(WriteFileBytes(path, kOld));
+    QVERIFY(::chown(NativePath(path).constData(), nobody->pw_uid, web->gr_gid) == 0);
+    QVERIFY(::chmod(NativePath(path).constData(), 0640) == 0);
 
-    const ChildRun run =
-        RunInChild([&] { return QStringList{Save(path)}; }, "nobody", 10, {web->gr_gid});
-    VERIFY_CHILD(run);
+    const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; }, "nobody",
+                                    std::chrono::seconds(10), {web->gr_gid});
+    ORVANE_VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{"no error"});
-    QCOMPARE(ReadBytes(path), kText);
+    ORVANE_COMPARE_FILE(path, kText);
     QCOMPARE(StatusOf(path).st_gid, web->gr_gid);
     QCOMPARE(ModeOf(path), mode_t(0640));
-    QCOMPARE(Entries(dir.path()), QStringList{"config.php"});
+    QCOMPARE(FolderEntries(dir.path()), QStringList{"config.php"});
 }
 
 // The temporary file's name must fit beside a name of the file system's full length.
-void TestConfigFileWriter::longestNameIsReplaced() {
+void TestFileReplacePosix::longestNameIsReplaced() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QString(251, 'n') + ".php");
-    QVERIFY(WriteBytes(path, kOld));
+    QVERIFY(WriteFileBytes(path, kOld));
     QCOMPARE(Save(path), QStringLiteral("no error"));
-    QCOMPARE(ReadBytes(path), kText);
-    QCOMPARE(Entries(dir.path()), QStringList{QString(251, 'n') + ".php"});
+    ORVANE_COMPARE_FILE(path, kText);
+    QCOMPARE(FolderEntries(dir.path()), QStringList{QString(251, 'n') + ".php"});
 }
 
 // An append-only folder takes new names but lets none go: neither a replaced file nor a new one
 // may leave a temporary file there.
-void TestConfigFileWriter::appendOnlyFolderKeepsNoStrayFile() {
-    REQUIRE_ROOT();
+void TestFileReplacePosix::appendOnlyFolderKeepsNoStrayFile() {
+    ORVANE_REQUIRE_ROOT();
     QTemporaryDir dir;
     const QString path = dir.filePath("config.php");
-    QVERIFY(WriteBytes(path, kOld));
-    const QString result = Run("chattr", {"+a", dir.path()});
+    QVERIFY(WriteFileBytes(path, kOld));
+    const QString result = OutputOf("chattr", {"+a", dir.path()});
     if (!result.isEmpty())
         QSKIP(qPrintable("this file system has no append-only folders: " + result));
-    const auto unlock = qScopeGuard([&] { Run("chattr", {"-a", dir.path()}); });
+    const auto unlock = qScopeGuard([&] { OutputOf("chattr", {"-a", dir.path()}); });
 
     QCOMPARE(Save(path), QStringLiteral("no error"));
-    QCOMPARE(ReadBytes(path), kText);
+    ORVANE_COMPARE_FILE(path, kText);
     QCOMPARE(Save(dir.filePath("new.php")), QStringLiteral("no error"));
-    QCOMPARE(ReadBytes(dir.filePath("new.php")), kText);
-    QCOMPARE(Entries(dir.path()), (QStringList{"config.php", "new.php"}));
+    ORVANE_COMPARE_FILE(dir.filePath("new.php"), kText);
+    QCOMPARE(FolderEntries(dir.path()), (QStringList{"config.php", "new.php"}));
 }
 
-void TestConfigFileWriter::symbolicLinks_data() {
+void TestFileReplacePosix::symbolicLinks_data() {
     QTest::addColumn<QString>("folderOwner"); // the folder holding the link; empty: this user
     QTest::addColumn<bool>("sticky");         // a shared folder like /tmp: sticky, world-writable
     QTest::addColumn<QString>("linkOwner");   // empty: this user
@@ -415,50 +295,51 @@ void TestConfigFileWriter::symbolicLinks_data() {
 
 // Links are followed as the kernel's protected-symlinks rule would, whatever the machine's
 // setting: a link planted by another user in a shared folder would send the passwords to them.
-void TestConfigFileWriter::symbolicLinks() {
+void TestFileReplacePosix::symbolicLinks() {
     QFETCH(QString, folderOwner);
     QFETCH(bool, sticky);
     QFETCH(QString, linkOwner);
     QFETCH(bool, targetExists);
     QFETCH(bool, followed);
     if (!folderOwner.isEmpty() || !linkOwner.isEmpty())
-        REQUIRE_ROOT();
+        ORVANE_REQUIRE_ROOT();
     QTemporaryDir dir;
-    QVERIFY(OpenToAll(dir));
+    QVERIFY(OpenToAll(dir.path()));
     QVERIFY(QDir(dir.path()).mkdir("shared") && QDir(dir.path()).mkdir("elsewhere"));
     const QString shared = dir.filePath("shared");
     const QString target = dir.filePath("elsewhere/config.php");
     if (targetExists)
-        QVERIFY(WriteBytes(target, kOld));
-    QVERIFY(::chmod(Native(shared).constData(), sticky ? 01777 : 0755) == 0);
+        QVERIFY(WriteFileBytes(target, kOld));
+    QVERIFY(::chmod(NativePath(shared).constData(), sticky ? 01777 : 0755) == 0);
     if (!folderOwner.isEmpty()) {
         const passwd* owner = ::getpwnam(qPrintable(folderOwner));
-        QVERIFY(owner && ::chown(Native(shared).constData(), owner->pw_uid, owner->pw_gid) == 0);
+        QVERIFY(owner &&
+                ::chown(NativePath(shared).constData(), owner->pw_uid, owner->pw_gid) == 0);
     }
     const QString link = shared + "/config.php";
-    QVERIFY(::symlink(Native(target).constData(), Native(link).constData()) == 0);
+    QVERIFY(::symlink(NativePath(target).constData(), NativePath(link).constData()) == 0);
     if (!linkOwner.isEmpty()) {
         const passwd* owner = ::getpwnam(qPrintable(linkOwner));
-        QVERIFY(owner && ::lchown(Native(link).constData(), owner->pw_uid, owner->pw_gid) == 0);
+        QVERIFY(owner && ::lchown(NativePath(link).constData(), owner->pw_uid, owner->pw_gid) == 0);
     }
 
     const QString error = Save(link);
     QVERIFY(S_ISLNK(StatusOf(link).st_mode));
     if (followed) {
         QCOMPARE(error, QStringLiteral("no error"));
-        QCOMPARE(ReadBytes(target), kText);
+        ORVANE_COMPARE_FILE(target, kText);
     } else {
         QCOMPARE(error, CannotCreate(link, "Permission denied"));
         QCOMPARE(QFileInfo::exists(target), targetExists);
         if (targetExists)
-            QCOMPARE(ReadBytes(target), kOld);
+            ORVANE_COMPARE_FILE(target, kOld);
     }
-    QCOMPARE(Entries(shared), QStringList{"config.php"});
-    QCOMPARE(Entries(dir.filePath("elsewhere")),
+    QCOMPARE(FolderEntries(shared), QStringList{"config.php"});
+    QCOMPARE(FolderEntries(dir.filePath("elsewhere")),
              followed || targetExists ? QStringList{"config.php"} : QStringList{});
 }
 
-void TestConfigFileWriter::linkedFolderInASharedFolder_data() {
+void TestFileReplacePosix::linkedFolderInASharedFolder_data() {
     QTest::addColumn<QString>("linkOwner"); // empty: this user
     QTest::addColumn<bool>("followed");
     QTest::newRow("own folder link") << "" << true;
@@ -467,58 +348,59 @@ void TestConfigFileWriter::linkedFolderInASharedFolder_data() {
 
 // The rule for links holds for every link on the way, not only the last name: another user's
 // link to a folder in /tmp must not steer the save either.
-void TestConfigFileWriter::linkedFolderInASharedFolder() {
+void TestFileReplacePosix::linkedFolderInASharedFolder() {
     QFETCH(QString, linkOwner);
     QFETCH(bool, followed);
     if (!linkOwner.isEmpty())
-        REQUIRE_ROOT();
+        ORVANE_REQUIRE_ROOT();
     QTemporaryDir dir;
-    QVERIFY(OpenToAll(dir));
+    QVERIFY(OpenToAll(dir.path()));
     QVERIFY(QDir(dir.path()).mkdir("shared") && QDir(dir.path()).mkdir("victim"));
     const QString shared = dir.filePath("shared");
-    QVERIFY(::chmod(Native(shared).constData(), 01777) == 0);
+    QVERIFY(::chmod(NativePath(shared).constData(), 01777) == 0);
     const QString link = shared + "/site";
-    QVERIFY(::symlink(Native(dir.filePath("victim")).constData(), Native(link).constData()) == 0);
+    QVERIFY(::symlink(NativePath(dir.filePath("victim")).constData(),
+                      NativePath(link).constData()) == 0);
     if (!linkOwner.isEmpty()) {
         const passwd* owner = ::getpwnam(qPrintable(linkOwner));
-        QVERIFY(owner && ::lchown(Native(link).constData(), owner->pw_uid, owner->pw_gid) == 0);
+        QVERIFY(owner && ::lchown(NativePath(link).constData(), owner->pw_uid, owner->pw_gid) == 0);
     }
     const QString path = link + "/config.php";
     if (followed) {
         QCOMPARE(Save(path), QStringLiteral("no error"));
-        QCOMPARE(ReadBytes(dir.filePath("victim/config.php")), kText);
+        ORVANE_COMPARE_FILE(dir.filePath("victim/config.php"), kText);
     } else {
         QCOMPARE(Save(path), CannotCreate(path, "Permission denied"));
-        QCOMPARE(Entries(dir.filePath("victim")), QStringList{});
+        QCOMPARE(FolderEntries(dir.filePath("victim")), QStringList{});
     }
 }
 
 // "link/.." is the parent of the link's target, as the kernel resolves it, not the folder that
 // holds the link.
-void TestConfigFileWriter::parentOfALinkIsTheLinkTargetsParent() {
+void TestFileReplacePosix::parentOfALinkIsTheLinkTargetsParent() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath("a/b"));
     QVERIFY(QFile::link(dir.filePath("a/b"), dir.filePath("link")));
     QCOMPARE(Save(dir.filePath("link") + "/../config.php"), QStringLiteral("no error"));
-    QCOMPARE(ReadBytes(dir.filePath("a/config.php")), kText);
+    ORVANE_COMPARE_FILE(dir.filePath("a/config.php"), kText);
     QVERIFY(!QFileInfo::exists(dir.filePath("config.php")));
 }
 
 // A replacement made in a folder with a default ACL would inherit it; the file must keep only
 // its own ACL, so a user kept out of the old file stays out of the new one.
-void TestConfigFileWriter::folderDefaultAclDoesNotReachAReplacedFile() {
-    REQUIRE_ROOT();
+void TestFileReplacePosix::folderDefaultAclDoesNotReachAReplacedFile() {
+    ORVANE_REQUIRE_ROOT();
     QTemporaryDir dir;
-    QVERIFY(OpenToAll(dir));
-    QCOMPARE(Run("setfacl", {"-d", "-m", "u:nobody:rw", dir.path()}), QString());
+    QVERIFY(OpenToAll(dir.path()));
+    QCOMPARE(OutputOf("setfacl", {"-d", "-m", "u:nobody:rw", dir.path()}), QString());
     const QString path = dir.filePath("config.php");
-    QVERIFY(WriteBytes(path, kOld));
-    QCOMPARE(Run("setfacl", {"-b", path}), QString());
-    QVERIFY(::chmod(Native(path).constData(), 0640) == 0);
+    QVERIFY(WriteFileBytes(path, kOld));
+    QCOMPARE(OutputOf("setfacl", {"-b", path}), QString());
+    QVERIFY(::chmod(NativePath(path).constData(), 0640) == 0);
 
     QCOMPARE(Save(path), QStringLiteral("no error"));
-    QVERIFY2(!Run("getfacl", {"-c", path}).contains("nobody"),
-             qPrintable(Run("getfacl", {"-c", path})));
+    QVERIFY2(!OutputOf("getfacl", {"-c", path}).contains("nobody"),
+             qPrintable(OutputOf("getfacl", {"-c", path})));
     QCOMPARE(ModeOf(path), mode_t(0640));
     const ChildRun read = RunInChild(
         [&] {
@@ -526,34 +408,34 @@ void TestConfigFileWriter::folderDefaultAclDoesNotReachAReplacedFile() {
             return QStringList{file.open(QIODevice::ReadOnly) ? "readable" : "kept out"};
         },
         "nobody");
-    VERIFY_CHILD(read);
+    ORVANE_VERIFY_CHILD(read);
     QCOMPARE(read.lines, QStringList{"kept out"});
 }
 
 // An append-only folder that its user may write but not read: it is recognised all the same,
 // and the file is rewritten in place with nothing left behind.
-void TestConfigFileWriter::unreadableAppendOnlyFolderKeepsNoStrayFile() {
-    REQUIRE_ROOT();
+void TestFileReplacePosix::unreadableAppendOnlyFolderKeepsNoStrayFile() {
+    ORVANE_REQUIRE_ROOT();
     QTemporaryDir dir;
     const QString path = dir.filePath("config.php");
-    QVERIFY(WriteBytes(path, kOld));
-    QVERIFY(GiveToNobody(dir, path));
-    QVERIFY(::chmod(Native(dir.path()).constData(), 0300) == 0);
-    const QString result = Run("chattr", {"+a", dir.path()});
+    QVERIFY(WriteFileBytes(path, kOld));
+    QVERIFY(GiveToNobody(dir.path(), path));
+    QVERIFY(::chmod(NativePath(dir.path()).constData(), 0300) == 0);
+    const QString result = OutputOf("chattr", {"+a", dir.path()});
     if (!result.isEmpty())
         QSKIP(qPrintable("this file system has no append-only folders: " + result));
     const auto unlock = qScopeGuard([&] {
-        Run("chattr", {"-a", dir.path()});
-        ::chmod(Native(dir.path()).constData(), 0700);
+        OutputOf("chattr", {"-a", dir.path()});
+        ::chmod(NativePath(dir.path()).constData(), 0700);
     });
     const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; }, "nobody");
-    VERIFY_CHILD(run);
+    ORVANE_VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{"no error"});
-    QCOMPARE(ReadBytes(path), kText);
-    QCOMPARE(Entries(dir.path()), QStringList{"config.php"});
+    ORVANE_COMPARE_FILE(path, kText);
+    QCOMPARE(FolderEntries(dir.path()), QStringList{"config.php"});
 }
 
-void TestConfigFileWriter::fileInASharedFolder_data() {
+void TestFileReplacePosix::fileInASharedFolder_data() {
     QTest::addColumn<QString>("folderOwner"); // empty: this user
     QTest::addColumn<QString>("fileOwner");   // empty: this user
     QTest::addColumn<bool>("replaced");
@@ -567,46 +449,46 @@ void TestConfigFileWriter::fileInASharedFolder_data() {
 
 // A file planted by another user in a folder like /tmp would keep its owner and mode, and so
 // hand them the passwords: it is refused as the kernel's protected-regular rule refuses it.
-void TestConfigFileWriter::fileInASharedFolder() {
+void TestFileReplacePosix::fileInASharedFolder() {
     QFETCH(QString, folderOwner);
     QFETCH(QString, fileOwner);
     QFETCH(bool, replaced);
-    REQUIRE_ROOT();
+    ORVANE_REQUIRE_ROOT();
     QTemporaryDir dir;
-    QVERIFY(OpenToAll(dir));
+    QVERIFY(OpenToAll(dir.path()));
     const QString shared = dir.filePath("shared");
     QVERIFY(QDir(dir.path()).mkdir("shared"));
-    QVERIFY(::chmod(Native(shared).constData(), 01777) == 0);
+    QVERIFY(::chmod(NativePath(shared).constData(), 01777) == 0);
     const QString path = shared + "/config.php";
-    QVERIFY(WriteBytes(path, kOld));
-    QVERIFY(::chmod(Native(path).constData(), 0666) == 0);
+    QVERIFY(WriteFileBytes(path, kOld));
+    QVERIFY(::chmod(NativePath(path).constData(), 0666) == 0);
     for (const auto& [owner, name] : {std::pair{folderOwner, shared}, std::pair{fileOwner, path}}) {
         if (owner.isEmpty())
             continue;
         const passwd* account = ::getpwnam(qPrintable(owner));
         QVERIFY(account &&
-                ::chown(Native(name).constData(), account->pw_uid, account->pw_gid) == 0);
+                ::chown(NativePath(name).constData(), account->pw_uid, account->pw_gid) == 0);
     }
     if (replaced) {
         QCOMPARE(Save(path), QStringLiteral("no error"));
-        QCOMPARE(ReadBytes(path), kText);
+        ORVANE_COMPARE_FILE(path, kText);
     } else {
         QCOMPARE(Save(path), CannotCreate(path, "Permission denied"));
-        QCOMPARE(ReadBytes(path), kOld);
+        ORVANE_COMPARE_FILE(path, kOld);
     }
-    QCOMPARE(Entries(shared), QStringList{"config.php"});
+    QCOMPARE(FolderEntries(shared), QStringList{"config.php"});
 }
 
-void TestConfigFileWriter::linkLoopIsReported() {
+void TestFileReplacePosix::linkLoopIsReported() {
     QTemporaryDir dir;
     const QString a = dir.filePath("a.php");
     const QString b = dir.filePath("b.php");
     QVERIFY(QFile::link(b, a) && QFile::link(a, b));
     QCOMPARE(Save(a), CannotCreate(a, "Too many levels of symbolic links"));
-    QCOMPARE(Entries(dir.path()), (QStringList{"a.php", "b.php"}));
+    QCOMPARE(FolderEntries(dir.path()), (QStringList{"a.php", "b.php"}));
 }
 
-void TestConfigFileWriter::specialFilesAreRefused_data() {
+void TestFileReplacePosix::specialFilesAreRefused_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("throughLink");
     QTest::addColumn<bool>("lockedFolder"); // a folder that takes no new files, saved as nobody
@@ -622,17 +504,17 @@ void TestConfigFileWriter::specialFilesAreRefused_data() {
 }
 
 // Nothing may be sent to a device, a pipe or a socket, and nothing may wait for a reader.
-void TestConfigFileWriter::specialFilesAreRefused() {
+void TestFileReplacePosix::specialFilesAreRefused() {
     QFETCH(QString, kind);
     QFETCH(bool, throughLink);
     QFETCH(bool, lockedFolder);
     QFETCH(QString, reason);
     if (kind == "device")
-        REQUIRE_ROOT();
+        ORVANE_REQUIRE_ROOT();
     QTemporaryDir dir;
-    QVERIFY(OpenToAll(dir));
+    QVERIFY(OpenToAll(dir.path()));
     const QString special = dir.filePath("special");
-    const QByteArray name = Native(special);
+    const QByteArray name = NativePath(special);
     if (kind == "device") {
         QVERIFY(::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0); // like /dev/null
     } else if (kind == "pipe") {
@@ -653,18 +535,18 @@ void TestConfigFileWriter::specialFilesAreRefused() {
         QVERIFY(QFile::link(special, path));
     }
     if (lockedFolder)
-        QVERIFY(::chmod(Native(dir.path()).constData(), 0555) == 0);
-    const auto unlock = qScopeGuard([&] { ::chmod(Native(dir.path()).constData(), 0755); });
+        QVERIFY(::chmod(NativePath(dir.path()).constData(), 0555) == 0);
+    const auto unlock = qScopeGuard([&] { ::chmod(NativePath(dir.path()).constData(), 0755); });
 
-    const ChildRun run =
-        RunInChild([&] { return QStringList{Save(path)}; }, lockedFolder ? "nobody" : nullptr, 5);
-    VERIFY_CHILD(run);
+    const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; },
+                                    lockedFolder ? "nobody" : nullptr, std::chrono::seconds(5));
+    ORVANE_VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{CannotCreate(path, reason)});
     QCOMPARE(StatusOf(special).st_mode & S_IFMT, type);
-    QCOMPARE(Entries(dir.path()).size(), throughLink ? 2 : 1);
+    QCOMPARE(FolderEntries(dir.path()).size(), throughLink ? 2 : 1);
 }
 
-void TestConfigFileWriter::cannotCreate_data() {
+void TestFileReplacePosix::cannotCreate_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing folder") << "missing/config.php"
@@ -676,74 +558,64 @@ void TestConfigFileWriter::cannotCreate_data() {
                                       << "Not a directory";
 }
 
-void TestConfigFileWriter::cannotCreate() {
+void TestFileReplacePosix::cannotCreate() {
     QFETCH(QString, name);
     QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("folder"));
-    QVERIFY(WriteBytes(dir.filePath("file"), kOld));
+    QVERIFY(WriteFileBytes(dir.filePath("file"), kOld));
     const QString path = dir.filePath(name);
     QCOMPARE(Save(path), CannotCreate(path, reason));
-    QCOMPARE(Entries(dir.path()), (QStringList{"file", "folder"}));
-    QCOMPARE(ReadBytes(dir.filePath("file")), kOld);
+    QCOMPARE(FolderEntries(dir.path()), (QStringList{"file", "folder"}));
+    ORVANE_COMPARE_FILE(dir.filePath("file"), kOld);
 }
 
-void TestConfigFileWriter::relativePathIsShownAbsolute() {
+void TestFileReplacePosix::fileTheUserMayNotWriteIsKept() {
     QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir.path()));
-    const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
-    QCOMPARE(Save("nowhere/config.php"),
-             CannotCreate(QFileInfo(dir.path()).canonicalFilePath() + "/nowhere/config.php",
-                          "No such file or directory"));
-}
-
-void TestConfigFileWriter::fileTheUserMayNotWriteIsKept() {
-    QTemporaryDir dir;
-    QVERIFY(OpenToAll(dir));
+    QVERIFY(OpenToAll(dir.path()));
     const QString path = dir.filePath("config.php");
-    QVERIFY(WriteBytes(path, kOld));
+    QVERIFY(WriteFileBytes(path, kOld));
     if (IsRoot())
-        QVERIFY(GiveToNobody(dir, path));
-    QVERIFY(::chmod(Native(path).constData(), 0444) == 0);
+        QVERIFY(GiveToNobody(dir.path(), path));
+    QVERIFY(::chmod(NativePath(path).constData(), 0444) == 0);
     const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; }, "nobody");
-    VERIFY_CHILD(run);
+    ORVANE_VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{CannotCreate(path, "Permission denied")});
-    QCOMPARE(ReadBytes(path), kOld);
+    ORVANE_COMPARE_FILE(path, kOld);
     QCOMPARE(ModeOf(path), mode_t(0444));
-    QCOMPARE(Entries(dir.path()), QStringList{"config.php"});
+    QCOMPARE(FolderEntries(dir.path()), QStringList{"config.php"});
 }
 
-void TestConfigFileWriter::readOnlyFolderForbidsANewFile() {
+void TestFileReplacePosix::readOnlyFolderForbidsANewFile() {
     QTemporaryDir dir;
-    QVERIFY(::chmod(Native(dir.path()).constData(), 0555) == 0);
-    const auto unlock = qScopeGuard([&] { ::chmod(Native(dir.path()).constData(), 0755); });
+    QVERIFY(::chmod(NativePath(dir.path()).constData(), 0555) == 0);
+    const auto unlock = qScopeGuard([&] { ::chmod(NativePath(dir.path()).constData(), 0755); });
     const QString path = dir.filePath("config.php");
     const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; }, "nobody");
-    VERIFY_CHILD(run);
+    ORVANE_VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{CannotCreate(path, "Permission denied")});
-    QCOMPARE(Entries(dir.path()), QStringList{});
+    QCOMPARE(FolderEntries(dir.path()), QStringList{});
 }
 
 // No temporary file fits in the folder, so the file is rewritten where it is; it keeps its
 // inode and its other names.
-void TestConfigFileWriter::readOnlyFolderStillRewritesAWritableFile() {
+void TestFileReplacePosix::readOnlyFolderStillRewritesAWritableFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath("config.php");
-    QVERIFY(WriteBytes(path, QByteArray(9000, 'o')));
-    QVERIFY(::chmod(Native(path).constData(), 0666) == 0);
+    QVERIFY(WriteFileBytes(path, QByteArray(9000, 'o')));
+    QVERIFY(::chmod(NativePath(path).constData(), 0666) == 0);
     const ino_t inode = StatusOf(path).st_ino;
-    QVERIFY(::chmod(Native(dir.path()).constData(), 0555) == 0);
-    const auto unlock = qScopeGuard([&] { ::chmod(Native(dir.path()).constData(), 0755); });
+    QVERIFY(::chmod(NativePath(dir.path()).constData(), 0555) == 0);
+    const auto unlock = qScopeGuard([&] { ::chmod(NativePath(dir.path()).constData(), 0755); });
     const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; }, "nobody");
-    VERIFY_CHILD(run);
+    ORVANE_VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{"no error"});
-    QCOMPARE(ReadBytes(path), kText);
+    ORVANE_COMPARE_FILE(path, kText);
     QCOMPARE(StatusOf(path).st_ino, inode);
-    QCOMPARE(Entries(dir.path()), QStringList{"config.php"});
+    QCOMPARE(FolderEntries(dir.path()), QStringList{"config.php"});
 }
 
-void TestConfigFileWriter::fullDiskKeepsThePreviousFile_data() {
+void TestFileReplacePosix::fullDiskKeepsThePreviousFile_data() {
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("hardLink"); // a second name: the file is rewritten in place
     QTest::newRow("small, replaced") << int(kText.size()) << false;
@@ -753,22 +625,22 @@ void TestConfigFileWriter::fullDiskKeepsThePreviousFile_data() {
 }
 
 // A really full file system: a small tmpfs, filled to the last byte.
-void TestConfigFileWriter::fullDiskKeepsThePreviousFile() {
+void TestFileReplacePosix::fullDiskKeepsThePreviousFile() {
     QFETCH(int, size);
     QFETCH(bool, hardLink);
-    REQUIRE_ROOT();
+    ORVANE_REQUIRE_ROOT();
     QTemporaryDir dir;
-    const QByteArray mountPoint = Native(dir.path());
+    const QByteArray mountPoint = NativePath(dir.path());
     QVERIFY2(::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k,mode=0755") == 0,
              strerror(errno));
     const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
 
     const QString path = dir.filePath("config.php");
     const QByteArray old(3000, 'o');
-    QVERIFY(WriteBytes(path, old));
+    QVERIFY(WriteFileBytes(path, old));
     if (hardLink)
-        QVERIFY(::link(Native(path).constData(), Native(dir.filePath("link.php")).constData()) ==
-                0);
+        QVERIFY(::link(NativePath(path).constData(),
+                       NativePath(dir.filePath("link.php")).constData()) == 0);
     {
         QFile filler(dir.filePath("filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -779,58 +651,13 @@ void TestConfigFileWriter::fullDiskKeepsThePreviousFile() {
     }
 
     QCOMPARE(Save(path, QByteArray(size, 'n')), QStringLiteral("Stream write error"));
-    QCOMPARE(ReadBytes(path), old);
-    QCOMPARE(Entries(dir.path()), hardLink ? (QStringList{"config.php", "filler", "link.php"})
-                                           : (QStringList{"config.php", "filler"}));
-}
-
-void TestConfigFileWriter::systemTextIsTrimmed_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("trimmed");
-    QTest::newRow("Windows style") << "Access is denied.\r\n"
-                                   << "Access is denied";
-    QTest::newRow("spaces and periods mixed") << "x . "
-                                              << "x";
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("only periods") << "..."
-                                  << "";
-    QTest::newRow("control characters") << QStringLiteral("Disk full\t\x01\x7f") << "Disk full";
-    QTest::newRow("inner periods kept") << "e.g. no file"
-                                        << "e.g. no file";
-    QTest::newRow("nothing to trim") << "Permission denied"
-                                     << "Permission denied";
-}
-
-void TestConfigFileWriter::systemTextIsTrimmed() {
-    QFETCH(QString, text);
-    QFETCH(QString, trimmed);
-    QCOMPARE(TrimSystemText(text), trimmed);
-}
-
-// The system's text comes in the user's language and that locale's encoding; the box must show
-// it right even where that encoding is not UTF-8.
-void TestConfigFileWriter::systemTextInANonUtf8Locale() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("config.php");
-    QVERIFY(WriteBytes(path, kOld));
-    QVERIFY(::chmod(Native(path).constData(), 0444) == 0);
-    QVERIFY(OpenToAll(dir));
-    const ChildRun run = RunInChild(
-        [&] {
-            ::unsetenv("LANGUAGE");
-            if (std::setlocale(LC_ALL, "fr_FR.ISO-8859-1") == nullptr)
-                return QStringList{"no locale fr_FR.ISO-8859-1"};
-            return QStringList{Save(path)};
-        },
-        "nobody");
-    VERIFY_CHILD(run);
-    QCOMPARE(run.lines, QStringList{CannotCreate(path, QStringLiteral("Permission non accordée"))});
-    QCOMPARE(ReadBytes(path), kOld);
+    ORVANE_COMPARE_FILE(path, old);
+    QCOMPARE(FolderEntries(dir.path()), hardLink ? (QStringList{"config.php", "filler", "link.php"})
+                                                 : (QStringList{"config.php", "filler"}));
 }
 
 // U+FEFF is an ordinary character inside a password; UTF-8 stores it as EF BB BF.
-void TestConfigFileWriter::valueStartingWithByteOrderMarkReachesPhp() {
+void TestFileReplacePosix::valueStartingWithByteOrderMarkReachesPhp() {
     const QString typed = QChar(0xFEFF) + QStringLiteral("pw");
     std::string value;
     try {
@@ -844,9 +671,10 @@ void TestConfigFileWriter::valueStartingWithByteOrderMarkReachesPhp() {
     QCOMPARE(Save(path,
                   "<?php\r\n$dbpassword = \"" + QByteArray::fromStdString(value) + "\";\r\n?>\r\n"),
              QStringLiteral("no error"));
-    QCOMPARE(Run(ORVANE_PHP, {"-n", "-r", "include $argv[1]; echo bin2hex($dbpassword);", path}),
-             QStringLiteral("efbbbf7077"));
+    QCOMPARE(
+        OutputOf(ORVANE_PHP, {"-n", "-r", "include $argv[1]; echo bin2hex($dbpassword);", path}),
+        QStringLiteral("efbbbf7077"));
 }
 
-QTEST_GUILESS_MAIN(TestConfigFileWriter)
-#include "tst_configfilewriter.moc"
+QTEST_GUILESS_MAIN(TestFileReplacePosix)
+#include "tst_filereplaceposix.moc"

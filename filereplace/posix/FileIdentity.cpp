@@ -1,6 +1,6 @@
-#include "config/posix/FileIdentity.h"
+#include "filereplace/posix/FileIdentity.h"
 
-#include "config/posix/SaveFailure.h"
+#include "filereplace/posix/SystemError.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +13,7 @@
 #include <sys/xattr.h>
 #endif
 
-namespace orvane::posix {
+namespace orvane::filereplace::posix {
 namespace {
 
 bool InGroup(gid_t group) {
@@ -41,7 +41,7 @@ bool MayGiveOwner(const struct stat& status) {
 
 // A file bind-mounted over its name cannot be renamed over; it lives on another mount than its
 // folder even when both share a device.
-bool OnFoldersMount(const SaveTarget& target) {
+bool OnFoldersMount(const Target& target) {
 #if defined(__linux__) && defined(STATX_MNT_ID)
     struct statx file {};
     struct statx folderMount {};
@@ -57,98 +57,118 @@ bool OnFoldersMount(const SaveTarget& target) {
 
 #ifdef __linux__
 // The attribute names that `list` (llistxattr or flistxattr bound to a file) reports.
-template <typename List> std::vector<char> AttributeNames(List list) {
+template <typename List>
+std::error_code AttributeNames(List list, std::vector<std::string>& names) {
     for (;;) {
+        names.clear();
         const ssize_t size = list(nullptr, 0);
-        if (size < 0) {
-            if (errno == ENOTSUP)
-                return {}; // the file system keeps no attributes
-            throw SaveFailure::Before(errno);
-        }
-        std::vector<char> names(static_cast<std::size_t>(size));
-        const ssize_t got = list(names.data(), names.size());
+        if (size < 0)
+            return errno == ENOTSUP ? std::error_code() : LastError(); // ENOTSUP: none kept here
+        std::vector<char> buffer(static_cast<std::size_t>(size));
+        const ssize_t got = list(buffer.data(), buffer.size());
         if (got >= 0) {
-            names.resize(static_cast<std::size_t>(got));
-            return names;
+            for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+                names.emplace_back(buffer.data() + at);
+                at += names.back().size() + 1;
+            }
+            return {};
         }
         if (errno != ERANGE) // ERANGE: an attribute was added meanwhile; ask again
-            throw SaveFailure::Before(errno);
+            return LastError();
     }
 }
 
-std::vector<char> AttributeValue(const std::string& path, const char* name) {
+std::error_code AttributeValue(const std::string& path, const char* name,
+                               std::vector<char>& value) {
     for (;;) {
         const ssize_t size = ::lgetxattr(path.c_str(), name, nullptr, 0);
         if (size < 0)
-            throw SaveFailure::Before(errno);
-        std::vector<char> value(static_cast<std::size_t>(size));
+            return LastError();
+        value.resize(static_cast<std::size_t>(size));
         const ssize_t got = ::lgetxattr(path.c_str(), name, value.data(), value.size());
         if (got >= 0) {
             value.resize(static_cast<std::size_t>(got));
-            return value;
+            return {};
         }
         if (errno != ERANGE)
-            throw SaveFailure::Before(errno);
+            return LastError();
     }
-}
-
-std::vector<std::string> Split(const std::vector<char>& names) {
-    std::vector<std::string> list;
-    for (std::size_t at = 0; at < names.size();) {
-        list.emplace_back(names.data() + at);
-        at += list.back().size() + 1;
-    }
-    return list;
 }
 
 // The new file must carry the old file's attributes and no others: a file made in a folder with
 // a default ACL inherits that ACL, which could let in a user the old file kept out.
-void CopyAttributes(int fd, const SaveTarget& target) {
+std::error_code CopyAttributes(int fd, const Target& target) {
     const std::string path = target.Path();
-    const std::vector<std::string> wanted = Split(AttributeNames(
-        [&](char* names, std::size_t size) { return ::llistxattr(path.c_str(), names, size); }));
-    const std::vector<std::string> inherited = Split(AttributeNames(
-        [&](char* names, std::size_t size) { return ::flistxattr(fd, names, size); }));
+    std::vector<std::string> wanted;
+    if (const std::error_code error = AttributeNames(
+            [&](char* names, std::size_t size) { return ::llistxattr(path.c_str(), names, size); },
+            wanted))
+        return error;
+    std::vector<std::string> inherited;
+    if (const std::error_code error = AttributeNames(
+            [&](char* names, std::size_t size) { return ::flistxattr(fd, names, size); },
+            inherited))
+        return error;
     for (const std::string& name : inherited) {
         if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
             ::fremovexattr(fd, name.c_str()) != 0 && errno != ENODATA)
-            throw SaveFailure::Before(errno);
+            return LastError();
     }
+    std::vector<char> value;
     for (const std::string& name : wanted) {
-        const std::vector<char> value = AttributeValue(path, name.c_str());
+        if (const std::error_code error = AttributeValue(path, name.c_str(), value))
+            return error;
         if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
-            throw SaveFailure::Before(errno);
+            return LastError();
     }
+    return {};
 }
 #else
-void CopyAttributes(int, const SaveTarget&) {}
+std::error_code CopyAttributes(int, const Target&) {
+    return {};
+}
 #endif
 
 } // namespace
 
-bool ReplacementCanKeepIdentity(const SaveTarget& target) {
+bool ReplacementCanKeepIdentity(const Target& target) {
     return target.status.st_nlink == 1 && MayGiveOwner(target.status) && OnFoldersMount(target);
 }
 
-void CarryIdentity(int fd, const SaveTarget& target) {
+std::error_code CarryIdentity(int fd, const Target& target) {
     const struct stat& old = target.status;
     struct stat current {};
     if (::fstat(fd, &current) != 0)
-        throw SaveFailure::Before(errno);
+        return LastError();
     if ((current.st_uid != old.st_uid || current.st_gid != old.st_gid) &&
         ::fchown(fd, current.st_uid != old.st_uid ? old.st_uid : static_cast<uid_t>(-1),
                  current.st_gid != old.st_gid ? old.st_gid : static_cast<gid_t>(-1)) != 0)
-        throw SaveFailure::Before(errno);
-    CopyAttributes(fd, target);
+        return LastError();
+    if (const std::error_code error = CopyAttributes(fd, target))
+        return error;
     // Last: changing the owner clears set-group-ID, and an ACL sets the group bits.
     if (::fchmod(fd, old.st_mode & 07777) != 0)
-        throw SaveFailure::Before(errno);
+        return LastError();
     // The kernel may drop a bit without an error (set-group-ID for a group one is not in).
     if (::fstat(fd, &current) != 0)
-        throw SaveFailure::Before(errno);
+        return LastError();
     if (current.st_uid != old.st_uid || current.st_gid != old.st_gid ||
         (current.st_mode & 07777) != (old.st_mode & 07777))
-        throw SaveFailure::Before(EPERM);
+        return SystemError(EPERM);
+    return {};
 }
 
-} // namespace orvane::posix
+std::error_code KeepModeAfterWriting(int fd, mode_t mode) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return LastError();
+    if ((status.st_mode & 07777) == mode)
+        return {};
+    if (::fchmod(fd, mode) != 0 || ::fstat(fd, &status) != 0 || ::fsync(fd) != 0)
+        return LastError();
+    if ((status.st_mode & 07777) != mode)
+        return SystemError(EPERM);
+    return {};
+}
+
+} // namespace orvane::filereplace::posix

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+#include <string_view>
+
+namespace orvane {
+
+// Saving failed. The message for the user is carried as UTF-8 in what(); message() gives it
+// back as text.
+class SaveError : public std::runtime_error {
+public:
+    explicit SaveError(const QString& message);
+    QString message() const;
+};
+
+// Writes `bytes` to the file at `path`, replacing it or creating it; a failed save never leaves a
+// half-written or lost file behind. Throws SaveError with "Cannot create file "<path made
+// absolute, native separators>". <reason>" when nothing was written, and with "Stream write
+// error" once writing had begun.
+void SaveConfigFile(const QString& path, std::string_view bytes);
+
+} // namespace orvane

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+
+namespace orvane::filereplace {
+
+// Reasons of the module's own, where the system has no error code: the name is taken by
+// something that is not a regular file, and nothing is ever written to it.
+enum class Refusal {
+    Device = 1,
+    NamedPipe,
+    Socket,
+    SpecialFile, // any other kind that is not a regular file
+};
+
+const std::error_category& RefusalCategory();
+std::error_code make_error_code(Refusal refusal);
+
+// Why and when a replacement stopped.
+struct Failure {
+    // Before writing began nothing was changed. Once it had begun, the file holds its old bytes
+    // wherever they could be kept, or the new ones when only the final sync failed.
+    enum class Stage { BeforeWriting, Writing };
+    Stage stage;
+    // std::system_category(): errno on POSIX, a Win32 error code on Windows; or a Refusal.
+    std::error_code reason;
+
+    static Failure Before(std::error_code reason) { return {Stage::BeforeWriting, reason}; }
+    static Failure Writing(std::error_code reason) { return {Stage::Writing, reason}; }
+};
+
+// Replaces the file at `path` with `bytes`, or creates it, so that a failure never leaves a
+// half-written or lost file behind, and a replaced file stays the same file to everyone who uses
+// it. `path` holds native bytes on POSIX and UTF-16 on Windows; a relative one is taken from the
+// current folder. Returns nothing on success.
+[[nodiscard]] std::optional<Failure> ReplaceFile(const std::filesystem::path& path,
+                                                 std::string_view bytes);
+
+} // namespace orvane::filereplace
+
+template <> struct std::is_error_code_enum<orvane::filereplace::Refusal> : std::true_type {};

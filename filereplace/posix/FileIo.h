@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <sys/types.h>
+#include <system_error>
+#include <vector>
+
+namespace orvane::filereplace::posix {
+
+// Writes all of `bytes` at `offset`, going on after short writes and interruptions.
+[[nodiscard]] std::error_code WriteAllAt(int fd, std::string_view bytes, off_t offset);
+
+// Writes all of `bytes` from the file's start and syncs the file to the disk.
+[[nodiscard]] std::error_code WriteAndSync(int fd, std::string_view bytes);
+
+// Reads the whole file from its start.
+[[nodiscard]] std::error_code ReadAll(int fd, std::vector<char>& bytes);
+
+// Clears bytes that held secrets before their memory is given back.
+void Scrub(std::vector<char>& bytes);
+
+} // namespace orvane::filereplace::posix

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "filereplace/ReplaceFile.h"
+#include "filereplace/posix/Target.h"
+
+#include <optional>
+#include <string_view>
+
+namespace orvane::filereplace::posix {
+
+// Rewrites the existing regular file where it is, for when a replacement could not be the same
+// file (more hard links, an owner this process cannot give, a file mounted over its name, a
+// folder that takes no new names). The space is reserved before a byte changes, so that a full
+// disk is found first; the old bytes are kept and put back if writing fails; the file is never
+// removed.
+[[nodiscard]] std::optional<Failure> RewriteInPlace(const Target& target, std::string_view bytes);
+
+} // namespace orvane::filereplace::posix

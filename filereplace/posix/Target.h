@@ -1,0 +1,39 @@
+#pragma once
+
+#include "filereplace/posix/UniqueFd.h"
+
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace orvane::filereplace::posix {
+
+// The file that a replacement writes, found as the kernel would find it for this user: the
+// folder that holds its final name (opened, so that every later step works on that same
+// folder), the name in it, and what is there now.
+struct Target {
+    UniqueFd folder;        // O_PATH descriptor of the folder
+    std::string folderPath; // the folder as a path, for the calls that take only paths
+    std::string name;       // the final name within the folder, never a symbolic link
+    bool exists = false;
+    struct stat status {}; // of the existing file (lstat), when exists
+
+    std::string Path() const { return folderPath + '/' + name; }
+};
+
+// Follows symbolic links from `absolutePath` the way the kernel's protected-symlinks and
+// protected-regular rules do, whether or not the machine enables them: in a sticky,
+// world-writable folder a link is followed, and an existing file replaced, only if it belongs to
+// this user or to the folder's owner. Fails with EACCES for a link or file that may not be used,
+// ELOOP for a loop, or the system's reason for a name that cannot be looked up.
+[[nodiscard]] std::error_code ResolveTarget(const std::string& absolutePath, Target& target);
+
+// Fails with a Refusal unless `status` is a regular file's: a device, a named pipe or a socket is
+// never opened for writing, so nothing can block or be sent there.
+[[nodiscard]] std::error_code RequireRegularFile(const struct stat& status);
+
+// Fails when this user may not write the existing file: a file that its owner made read-only is
+// not replaced behind their back.
+[[nodiscard]] std::error_code RequireWritable(const Target& target);
+
+} // namespace orvane::filereplace::posix

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "filereplace/posix/UniqueFd.h"
+
+#include <string>
+#include <sys/types.h>
+#include <system_error>
+
+namespace orvane::filereplace::posix {
+
+// A new file in a folder that takes a final name only once it is complete. Where the file system
+// can, it has no name at all until then (O_TMPFILE), so that nothing is left behind if the
+// process dies; elsewhere it has a short hidden name of its own, independent of the final name so
+// that it fits beside a name of the file system's full length. Unless it took its final name, the
+// file is removed when this object goes.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(int folder) : folder_(folder) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() { Discard(); }
+
+    // Makes the file, with `mode` less the umask.
+    [[nodiscard]] std::error_code Open(mode_t mode);
+    int fd() const { return fd_.get(); }
+
+    // Gives the complete file the missing `name`. An unnamed file is linked there, which never
+    // replaces a name that appeared meanwhile; a named one is renamed to it.
+    [[nodiscard]] std::error_code LinkAs(const std::string& name);
+
+    // Puts the complete file in place of the existing `name` in one rename; an unnamed file is
+    // given a temporary name for it first.
+    [[nodiscard]] std::error_code RenameOver(const std::string& name);
+
+private:
+    std::error_code LinkUnnamed(const std::string& name);
+    std::error_code GiveName();
+    void Discard();
+
+    int folder_; // not owned
+    UniqueFd fd_;
+    std::string name_; // empty while the file has no name of its own
+};
+
+} // namespace orvane::filereplace::posix
