@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -66,6 +69,7 @@ private slots:
     void startsWithOnlySaveLive();
     void tabOrderSkipsHiddenSaveAgain();
     void saveSwitchesEvenWhenCancelled();
+    void dialogTellsFileTypesByName();
     void saveWritesTheTypedValues();
     void saveAgainProposesTheLastPathAndWritesEdits();
     void emptyClearsOnlyTheFields();
@@ -201,6 +205,38 @@ void TestMainWindow::saveSwitchesEvenWhenCancelled() {
     QCOMPARE(again.proposedName, QStringLiteral("config.php"));
     QVERIFY(Button("saveAgainButton")->isVisible() && !Button("saveButton")->isVisible());
     QCOMPARE(FilesInDir(), QStringList());
+}
+
+// The save dialog names each file's type from its name alone: reading a file to guess its type
+// can wait for ever (/proc/kmsg). Each file below holds what a content guess would call otherwise.
+void TestMainWindow::dialogTellsFileTypesByName() {
+    const std::map<QString, QByteArray> files{
+        {QStringLiteral("pdf-bytes.php"), "%PDF-1.4\n"},
+        {QStringLiteral("empty.php"), ""},
+        {QStringLiteral("php-code"), "<?php echo 1; ?>\n"},
+        {QStringLiteral("pdf-bytes"), "%PDF-1.4\n"},
+    };
+    for (const auto& [name, bytes] : files)
+        QVERIFY(WriteFileBytes(Path(name), bytes));
+    ShowWindow();
+    std::map<QString, QString> types;
+    const ModalAnswer look([this, &files, &types](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr || dialog->iconProvider() == nullptr)
+            return false;
+        for (const auto& [name, bytes] : files)
+            types[name] = dialog->iconProvider()->type(QFileInfo(Path(name)));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return true;
+    });
+    QTest::mouseClick(Button("saveButton"), Qt::LeftButton);
+    ORVANE_VERIFY_ANSWERED(look);
+
+    QCOMPARE(types.size(), files.size());
+    QVERIFY(!types["empty.php"].isEmpty());
+    QCOMPARE(types["pdf-bytes.php"], types["empty.php"]);
+    QCOMPARE(types["php-code"], types["pdf-bytes"]);
+    QVERIFY(types["php-code"] != types["empty.php"]);
 }
 
 // "jöin€" as the file stores it: the ANSI code page (Windows-1252) on Windows, UTF-8 elsewhere.

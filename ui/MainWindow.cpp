@@ -8,6 +8,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/FlatButton.h"
 #include "ui/FlatEdit.h"
+#include "ui/NameOnlyFileIconProvider.h"
 #include "ui/WindowFonts.h"
 
 #include <QAbstractItemView>
@@ -36,6 +37,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     // Loading an image starts Qt's image machinery; the window's contents come first.
     AfterFirstFrame(
         this, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane-config.png"))); });
+}
+
+// The dialog's file list keeps a pointer to the icon provider: the dialog goes first.
+MainWindow::~MainWindow() {
+    delete saveDialog_;
 }
 
 void MainWindow::ConnectCommands() {
@@ -87,6 +93,9 @@ QFileDialog* MainWindow::SaveDialog() {
         saveDialog_->setNameFilter(QStringLiteral("PHP File (*.php)"));
         saveDialog_->setDefaultSuffix(QStringLiteral("php"));
         saveDialog_->setOption(QFileDialog::DontConfirmOverwrite);
+        // Qt's own dialog would open files to tell their types; a platform dialog ignores this.
+        iconProvider_ = std::make_unique<NameOnlyFileIconProvider>();
+        saveDialog_->setIconProvider(iconProvider_.get());
     }
     return saveDialog_;
 }

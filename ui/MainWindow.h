@@ -5,10 +5,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class FlatButton;
 class FlatEdit;
+class NameOnlyFileIconProvider;
 class QFileDialog;
 class QPlainTextEdit;
 
@@ -19,6 +21,7 @@ class MainWindow : public QWidget {
 
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
 private:
     void CreateControls(); // geometry, colours, fonts, tab order (MainWindowLayout.cpp)
@@ -45,6 +48,7 @@ private:
     FlatButton* clearButton_ = nullptr;
     FlatButton* closeButton_ = nullptr;
     QPlainTextEdit* instructions_ = nullptr;
+    std::unique_ptr<NameOnlyFileIconProvider> iconProvider_;
     QFileDialog* saveDialog_ = nullptr;
     QString proposedFileName_ = QStringLiteral("config.php");
 };
