@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that need a real X server. start_xvfb DIR starts Xvfb on a free display
 # (writing its files into DIR), exports DISPLAY and QT_QPA_PLATFORM=xcb, and sets xvfb_pid;
 # stop_xvfb ends it. wait_for_window TITLE prints the id of the first visible window whose name
@@ -15,7 +16,8 @@ start_xvfb() {
         echo "Xvfb did not start: $(cat "$dir/xvfb.log")" >&2
         return 1
     fi
-    export DISPLAY=":$(head -n1 "$dir/display")" QT_QPA_PLATFORM=xcb
+    DISPLAY=":$(head -n1 "$dir/display")"
+    export DISPLAY QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
 }
 
@@ -26,6 +28,8 @@ stop_xvfb() {
 
 wait_for_window() {
     local pattern
+    # The title as a regular expression that matches only itself.
+    # shellcheck disable=SC2016 # the $ is one of the characters escaped, not an expansion
     pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
     timeout 20 xdotool search --sync --onlyvisible --name "$pattern" | head -n1
 }

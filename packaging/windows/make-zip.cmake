@@ -1,13 +1,14 @@
 # Packs <BUILD>/<NAME>.zip (cmake -P, from the orvane-config-zip target): the stripped executable,
 # the licences, and a relink folder with the tool's own objects and its link line, so that a user
-# can link it against another build of Qt, as the LGPL asks of a statically linked Qt.
+# can link it against another build of Qt, as the LGPL asks of a statically linked Qt. The zip is
+# reproducible: its times come from SOURCE_DATE_EPOCH.
 set(stage ${BUILD}/${NAME})
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${stage}/licenses ${stage}/relink/objects)
 
 file(COPY_FILE ${EXE} ${stage}/orvane-config.exe)
 execute_process(COMMAND ${STRIP} --strip-all ${stage}/orvane-config.exe COMMAND_ERROR_IS_FATAL ANY)
-file(COPY_FILE ${SOURCE}/windows/README-Windows.txt ${stage}/README.txt)
+file(COPY_FILE ${SOURCE}/packaging/windows/README-Windows.txt ${stage}/README.txt)
 file(COPY_FILE ${SOURCE}/LICENSE ${stage}/licenses/orvane-config-MIT.txt)
 # Qt's licence, the GPL it builds on, and the copyright notes of Qt and the libraries it bundles
 # (this machine's Qt packages are built from the same source).
@@ -51,14 +52,14 @@ foreach(argument IN LISTS arguments)
         string(APPEND line " '${argument}'")
     endif()
 endforeach()
-file(READ ${SOURCE}/windows/relink.sh.in relink)
+file(READ ${SOURCE}/packaging/windows/relink.sh.in relink)
 string(REPLACE "@LINK@" "${line}" relink "${relink}")
 file(WRITE ${stage}/relink/relink.sh "${relink}")
 file(CHMOD ${stage}/relink/relink.sh PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
      GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-file(REMOVE ${BUILD}/${NAME}.zip)
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${BUILD}/${NAME}.zip --format=zip ${NAME}
-                WORKING_DIRECTORY ${BUILD} COMMAND_ERROR_IS_FATAL ANY)
+# Entries in a fixed order with fixed times, so that the same sources give the same zip.
+execute_process(COMMAND ${SOURCE}/packaging/windows/write-zip ${BUILD}/${NAME}.zip ${stage}
+                COMMAND_ERROR_IS_FATAL ANY)
 file(SIZE ${BUILD}/${NAME}.zip size)
 message(STATUS "${BUILD}/${NAME}.zip: ${size} bytes")

@@ -1,6 +1,6 @@
 # The Windows executable: its icon, version information and manifest as a resource script, and the
 # zip that ships it (target orvane-config-zip). Included from app/CMakeLists.txt.
-set(windows_dir ${PROJECT_SOURCE_DIR}/windows)
+set(windows_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
 string(JOIN "," ORVANE_VERSION_COMMAS ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR}
        ${PROJECT_VERSION_PATCH} 0)
 string(REPLACE "," "." ORVANE_VERSION_QUAD ${ORVANE_VERSION_COMMAS})
@@ -29,5 +29,5 @@ add_custom_target(orvane-config-zip
             -DNINJA=${CMAKE_MAKE_PROGRAM} -DSTRIP=${CMAKE_STRIP} -DSOURCE=${PROJECT_SOURCE_DIR}
             -DQT=${QT6_INSTALL_PREFIX} -DNAME=orvane-config-windows-x64
             -P ${windows_dir}/make-zip.cmake
-    DEPENDS orvane-config
+    DEPENDS orvane-config ${windows_dir}/make-zip.cmake ${windows_dir}/write-zip
     VERBATIM)

@@ -1,0 +1,17 @@
+# Builds that give the same bytes in any folder and at any time (ORVANE_REPRODUCIBLE): the source
+# and build folders are mapped out of everything compiled (debug information, __FILE__), and the
+# Windows executable carries no link time. Times come from SOURCE_DATE_EPOCH, which the package
+# scripts set to the last commit's time: rcc takes the resources' times from it, CPack the
+# package's dates and make-zip.cmake the zip entries' times.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    # The last matching map wins, so the build folder (often inside the source) comes last.
+    add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                        -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+endif()
+if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_link_options(LINKER:--no-insert-timestamp)
+endif()
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    message(WARNING "SOURCE_DATE_EPOCH is not set: the resources' and the package's times will "
+                    "be the build's (scripts/build-package and scripts/build-windows set it)")
+endif()
