@@ -42,7 +42,7 @@ void ModalAnswer::Poll() {
     }
 }
 
-ModalAnswer AnswerNextSaveDialog(std::optional<QString> fileName, SeenDialog* seen) {
+ModalAnswer AnswerNextSaveDialog(const std::optional<QString>& fileName, SeenDialog* seen) {
     return ModalAnswer([fileName, seen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (dialog == nullptr)

@@ -56,7 +56,7 @@ struct SeenDialog {
 
 // The next modal save dialog: types `fileName` into its file-name field and presses Enter, or
 // presses Escape when there is no file name.
-[[nodiscard]] ModalAnswer AnswerNextSaveDialog(std::optional<QString> fileName,
+[[nodiscard]] ModalAnswer AnswerNextSaveDialog(const std::optional<QString>& fileName,
                                                SeenDialog* seen = nullptr);
 
 // What the error box showed.

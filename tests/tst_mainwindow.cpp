@@ -17,6 +17,8 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -24,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -67,6 +71,7 @@ private slots:
     void cleanup();
 
     void startsWithOnlySaveLive();
+    void windowIconAtEverySize();
     void tabOrderSkipsHiddenSaveAgain();
     void saveSwitchesEvenWhenCancelled();
     void dialogTellsFileTypesByName();
@@ -151,6 +156,26 @@ void TestMainWindow::startsWithOnlySaveLive() {
         QCOMPARE(field->isVisible(), true);
     }
     QVERIFY(Instructions()->isReadOnly());
+}
+
+void TestMainWindow::windowIconAtEverySize() {
+    ShowWindow();
+    // Set once the first frame is up.
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    const QIcon icon = QApplication::windowIcon();
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(),
+              [](const QSize& a, const QSize& b) { return a.width() < b.width(); });
+    const QList<QSize> expected{{16, 16}, {22, 22}, {24, 24},   {32, 32},
+                                {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    QCOMPARE(sizes, expected);
+    // The 32 px picture is the window's own, not the theme's.
+    const QImage own(QStringLiteral(ORVANE_TEST_SOURCE_DIR "/../resources/orvane-config.png"));
+    QVERIFY(!own.isNull());
+    QCOMPARE(icon.pixmap(QSize(32, 32), 1.0)
+                 .toImage()
+                 .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             own.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 void TestMainWindow::tabOrderSkipsHiddenSaveAgain() {

@@ -5,6 +5,7 @@
 #include "config/SaveConfigFile.h"
 #include "config/TextEncoding.h"
 #include "ui/AfterFirstFrame.h"
+#include "ui/ApplicationIcon.h"
 #include "ui/ErrorBox.h"
 #include "ui/FlatButton.h"
 #include "ui/FlatEdit.h"
@@ -35,8 +36,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 
     ConnectCommands();
     // Loading an image starts Qt's image machinery; the window's contents come first.
-    AfterFirstFrame(
-        this, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane-config.png"))); });
+    AfterFirstFrame(this, [] { QApplication::setWindowIcon(ApplicationIcon()); });
 }
 
 // The dialog's file list keeps a pointer to the icon provider: the dialog goes first.
