@@ -2,25 +2,35 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "app/CommandLine.h"
 
+#include "app/ConsoleText.h"
 #include "app/QtOptions.h"
+#include "app/WriteCommand.h"
+#include "app/WriteOptions.h"
+#include "config/TextEncoding.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-
-#include <cstdio>
 
 namespace {
 
 // --help lists the tool's own options; --help-all adds Qt's.
 void AddOptions(QCommandLineParser& parser, bool showQtOptions) {
-    parser.setApplicationDescription(
-        QStringLiteral("Opens a window in which you type the eight settings of an Orvane clan web\n"
-                       "site (database host, name, user and password, admin user and password,\n"
-                       "add-member page password, table prefix) and save them as config.php."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Opens a window in which you type the eight settings of an Orvane clan web\n"
+        "site (database host, name, user and password, admin user and password,\n"
+        "add-member page password, table prefix) and save them as config.php.\n"
+        "\n"
+        "With --write, writes the same file without a window or display. The\n"
+        "passwords are read from standard input, one line each: database password,\n"
+        "admin password, add-member page password (a missing line is an empty\n"
+        "password); on a terminal the tool asks for them without echo. They are never\n"
+        "taken from the command line. Exit status: 0 written, 1 not written (the\n"
+        "reason on standard error), 2 wrong usage."));
     // Qt's options are single words after one dash, as in every Qt program.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
     parser.addVersionOption();
+    AddWriteOptions(parser);
     for (QCommandLineOption& option : QtOwnOptions()) {
         if (!showQtOptions)
             option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -33,7 +43,22 @@ void PrintError(const QString& error, const QCommandLineParser& parser) {
     const QString text = QCoreApplication::applicationName() + QStringLiteral(": ") + error +
                          QLatin1Char('\n') + parser.helpText().section(QLatin1Char('\n'), 0, 0) +
                          QLatin1Char('\n');
-    std::fputs(qPrintable(text), stderr);
+    PrintText(stderr, text);
+}
+
+// The arguments as text. Qt replaces bytes that are not valid text on this system; here they
+// stay recognisable, so that a value holding them is refused rather than written changed.
+QStringList ArgumentsAsText(int argc, char* argv[]) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return QCoreApplication::arguments(); // from the wide command line
+#else
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << orvane::DecodeSystemText(argv[i]);
+    return arguments;
+#endif
 }
 
 } // namespace
@@ -45,12 +70,26 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
 
     QCommandLineParser parser;
     AddOptions(parser, false);
-    if (!parser.parse(QCoreApplication::arguments())) {
+    const QStringList arguments = ArgumentsAsText(argc, argv);
+    if (const std::optional<QString> refusal = PasswordOptionRefusal(arguments)) {
+        PrintError(*refusal, parser);
+        return 2;
+    }
+    if (!parser.parse(arguments)) {
         PrintError(parser.errorText(), parser);
         return 2;
     }
     if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty()) {
         PrintError(QStringLiteral("Unexpected argument '%1'.").arg(extra.first()), parser);
+        return 2;
+    }
+    if (WriteRequested(parser) && WritePath(parser).isEmpty()) {
+        PrintError(QStringLiteral("--write needs the path of the file to write."), parser);
+        return 2;
+    }
+    if (const std::optional<QString> option = OptionNeedingWrite(parser);
+        option && !WriteRequested(parser)) {
+        PrintError(QStringLiteral("--%1 is used only with --write.").arg(*option), parser);
         return 2;
     }
     if (parser.isSet(QStringLiteral("help-all"))) {
@@ -62,5 +101,7 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
         parser.showHelp(0);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
+    if (WriteRequested(parser))
+        return RunWriteCommand(parser);
     return std::nullopt;
 }

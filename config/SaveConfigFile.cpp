@@ -10,12 +10,13 @@
 #include <filesystem>
 
 namespace orvane {
-namespace {
 
 QString CannotCreateMessage(const QString& path, const QString& reason) {
     const QString absolute = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     return QStringLiteral("Cannot create file \"%1\". %2").arg(absolute, reason);
 }
+
+namespace {
 
 QString RefusalText(filereplace::Refusal refusal) {
     QString what = QStringLiteral("special file");

@@ -21,4 +21,8 @@ public:
 // error" once writing had begun.
 void SaveConfigFile(const QString& path, std::string_view bytes);
 
+// "Cannot create file "<path made absolute, native separators>". <reason>": the message of a save
+// refused before anything was written.
+QString CannotCreateMessage(const QString& path, const QString& reason);
+
 } // namespace orvane

@@ -21,6 +21,16 @@ std::string EncodeValue(const QString& text, std::string_view caption) {
     return bytes.toStdString();
 }
 
+QString DecodeSystemText(std::string_view bytes) {
+    // Stateless: a sequence cut off at the end is an error, not the start of more input.
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom |
+                                                         QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (decoder.hasError())
+        text += QChar(0xDC00); // what no 8-bit encoding stores
+    return text;
+}
+
 ConfigValues EncodeConfigValues(const FieldMap<QString>& texts) {
     ConfigValues values;
     for (Field field : kAllFields)

@@ -21,6 +21,12 @@ public:
 // into a substitute: a silently changed password would lock the user out.
 std::string EncodeValue(const QString& text, std::string_view caption);
 
+// Bytes in the system's 8-bit encoding as text, the inverse of EncodeValue for text that did not
+// come from a keyboard (a command line, standard input). Bytes that are not valid text in that
+// encoding leave a lone surrogate in the result, which EncodeValue then refuses, naming the
+// field: such a value is never written changed.
+QString DecodeSystemText(std::string_view bytes);
+
 // The eight typed texts as the file's bytes.
 ConfigValues EncodeConfigValues(const FieldMap<QString>& texts);
 

@@ -1,5 +1,6 @@
-# The Windows executable: its icon, version information and manifest as a resource script, and the
-# zip that ships it (target orvane-config-zip). Included from app/CMakeLists.txt.
+# The Windows executable and its console twin: their icon, version information and manifest as a
+# resource script, and the zip that ships them (target orvane-config-zip). Included from
+# app/CMakeLists.txt.
 set(windows_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
 string(JOIN "," ORVANE_VERSION_COMMAS ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR}
        ${PROJECT_VERSION_PATCH} 0)
@@ -17,7 +18,9 @@ configure_file(${windows_dir}/orvane-config.manifest.in ${ORVANE_MANIFEST} @ONLY
 configure_file(${windows_dir}/orvane-config.rc.in ${CMAKE_CURRENT_BINARY_DIR}/orvane-config.rc
                @ONLY)
 enable_language(RC)
-target_sources(orvane-config PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/orvane-config.rc)
+foreach(target orvane-config orvane-config-console)
+    target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/orvane-config.rc)
+endforeach()
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/orvane-config.rc PROPERTIES
     OBJECT_DEPENDS "${ORVANE_ICON};${ORVANE_MANIFEST}")
 
@@ -25,9 +28,10 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/orvane-config.rc PROPERT
 # Qt (the executable links Qt statically). Its link line is taken from the build itself, so the
 # Ninja generator is needed.
 add_custom_target(orvane-config-zip
-    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:orvane-config> -DBUILD=${CMAKE_BINARY_DIR}
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:orvane-config>
+            -DCONSOLE_EXE=$<TARGET_FILE:orvane-config-console> -DBUILD=${CMAKE_BINARY_DIR}
             -DNINJA=${CMAKE_MAKE_PROGRAM} -DSTRIP=${CMAKE_STRIP} -DSOURCE=${PROJECT_SOURCE_DIR}
             -DQT=${QT6_INSTALL_PREFIX} -DNAME=orvane-config-windows-x64
             -P ${windows_dir}/make-zip.cmake
-    DEPENDS orvane-config ${windows_dir}/make-zip.cmake ${windows_dir}/write-zip
+    DEPENDS orvane-config orvane-config-console ${windows_dir}/make-zip.cmake ${windows_dir}/write-zip
     VERBATIM)

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
+#pragma once
+
+#include <QCommandLineParser>
+
+// orvane-config --write PATH: writes the configuration file without a window or a display,
+// byte for byte as the window's Save writes it for the same values, through the same saving.
+// An existing file is replaced only with --force. Returns the exit status: 0 when the file was
+// written (one line on standard output with --verbose), 1 when it was not, with the same
+// message as the window's error box on standard error.
+int RunWriteCommand(const QCommandLineParser& parser);

@@ -1,0 +1,233 @@
+// orvane-config --write against the window: for each set of values the command writes exactly
+// the bytes that the window's Save writes (the real window, driven offscreen), refuses what the
+// window refuses with the same words, and PHP reads every value back.
+#include "tests/FieldFacts.h"
+#include "tests/ModalAnswers.h"
+#include "tests/TestSupport.h"
+#include "tests/WindowParts.h"
+#include "ui/Application.h"
+#include "ui/FlatButton.h"
+#include "ui/FlatEdit.h"
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<QStringList>)
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+// The command-line option of each field that is not a password.
+const std::map<Field, QString> kOptions{
+    {Field::Host, "--database-host"},       {Field::Name, "--database-name"},
+    {Field::User, "--database-user"},       {Field::AdminUser, "--admin-user"},
+    {Field::TablePrefix, "--table-prefix"},
+};
+constexpr Field kPasswords[] = {Field::Password, Field::AdminPassword, Field::AddMemberPassword};
+
+// Text in this system's 8-bit encoding: UTF-8 on Linux, the ANSI code page on Windows.
+QByteArray SystemBytes(const QString& text) {
+    QStringEncoder encoder(QStringConverter::System);
+    return encoder.encode(text);
+}
+
+// The three passwords as standard input: one line each.
+QByteArray PasswordLines(const QStringList& texts) {
+    QByteArray lines;
+    for (Field field : kPasswords)
+        lines += SystemBytes(texts[qsizetype(IndexOf(field))]) + '\n';
+    return lines;
+}
+
+QStringList AllFields(const QString& value) {
+    return QStringList(qsizetype(kFieldCount), value);
+}
+
+// The eight texts in field order, from the start-up texts as the facts give them.
+QStringList StartupTexts() {
+    QStringList texts;
+    for (const FieldFacts& facts : kFieldFacts)
+        texts << QString::fromLatin1(facts.startupText);
+    return texts;
+}
+
+} // namespace
+
+class TestWriteCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sameBytesAsTheWindow_data();
+    void sameBytesAsTheWindow();
+
+private:
+    // Types the texts into a new window's fields (or leaves its start-up texts), presses Save
+    // and answers the dialog with `path`. Returns the error box's text, empty if none came up.
+    QString SaveWithWindow(const std::optional<QStringList>& texts, const QString& path);
+};
+
+void TestWriteCommand::initTestCase() {
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    SetUpApplication();
+}
+
+QString TestWriteCommand::SaveWithWindow(const std::optional<QStringList>& texts,
+                                         const QString& path) {
+    MainWindow window;
+    window.show();
+    if (texts) {
+        for (const FieldFacts& facts : kFieldFacts)
+            FindPart<FlatEdit>(&window, facts.objectName)
+                ->setText((*texts)[qsizetype(IndexOf(facts.field))]);
+    }
+    SeenBox box;
+    const ModalAnswer save = AnswerNextSaveDialog(path);
+    const ModalAnswer error = AnswerNextMessageBox(&box);
+    FindPart<FlatButton>(&window, "saveButton")->click();
+    return box.shown ? box.text : QString();
+}
+
+void TestWriteCommand::sameBytesAsTheWindow_data() {
+    QTest::addColumn<std::optional<QStringList>>("texts"); // none: no value options, start-up
+    QTest::addColumn<QByteArray>("input");                 // the tool's standard input
+    QTest::addColumn<QByteArray>("line"); // the start of a line of the file, byte for byte
+    QTest::addColumn<QString>("refusal"); // the error box's words, when the values are refused
+
+    QTest::newRow("start-up values, no input")
+        << std::optional<QStringList>() << QByteArray() << QByteArray("$tblprefix  = \"ov_\";   ")
+        << QString();
+    QStringList passwordsOnly = StartupTexts();
+    passwordsOnly[3] = "db pw";
+    passwordsOnly[5] = "admin pw";
+    passwordsOnly[6] = "join pw";
+    QTest::newRow("start-up values, three passwords")
+        << std::optional(passwordsOnly) << PasswordLines(passwordsOnly) << QByteArray()
+        << QString();
+    QTest::newRow("empty values, empty input") << std::optional(AllFields("")) << QByteArray()
+                                               << QByteArray("$dbpassword = \"\";") << QString();
+    QStringList oneLine = AllFields("v");
+    oneLine[3] = "only the first";
+    oneLine[5] = oneLine[6] = "";
+    QTest::newRow("one line of input: two empty passwords")
+        << std::optional(oneLine) << QByteArray("only the first\n") << QByteArray() << QString();
+    QStringList crlf = AllFields("w");
+    crlf[3] = "one";
+    crlf[5] = "two";
+    crlf[6] = "three";
+    QTest::newRow("CR LF line ends, no end after the last")
+        << std::optional(crlf) << QByteArray("one\r\ntwo\r\nthree") << QByteArray() << QString();
+    const QStringList hostile = AllFields(R"(a"b $c \d 'e' ?> <?php {$x} */ \)");
+    QTest::newRow("quotes, dollars, backslashes, closing tag")
+        << std::optional(hostile) << PasswordLines(hostile)
+        << QByteArray(R"($dbhost     = "a\"b \$c \\d 'e' ?> <?php {\$x} */ \\";)") << QString();
+    const QStringList spaces = AllFields("  both ends  ");
+    QTest::newRow("leading and trailing spaces")
+        << std::optional(spaces) << PasswordLines(spaces)
+        << QByteArray("$adminpassword = \"  both ends  \";") << QString();
+    QStringList dashes = AllFields("-x");
+    dashes[0] = "--admin-user";
+    QTest::newRow("values that look like options")
+        << std::optional(dashes) << PasswordLines(dashes) << QByteArray() << QString();
+#ifdef Q_OS_WIN
+    // The ANSI code page of Western systems, Windows-1252: é is E9, € is 80.
+    const QStringList nonAscii = AllFields(QString::fromUtf8("pé€ wine"));
+    QTest::newRow("non-ASCII text") << std::optional(nonAscii) << PasswordLines(nonAscii)
+                                    << QByteArray("$dbpassword = \"p\xE9\x80 wine\";") << QString();
+    QStringList unstorable = StartupTexts();
+    unstorable[4] = QString::fromUtf8("日本");
+    QTest::newRow("character the code page cannot store")
+        << std::optional(unstorable) << QByteArray() << QByteArray()
+        << "The value of \"Admin Username\" holds a character that this system's text encoding "
+           "cannot store, so the file was not saved.";
+#else
+    const QStringList nonAscii = AllFields(QString::fromUtf8("Grüße € 日本 😀"));
+    QTest::newRow("non-ASCII text") << std::optional(nonAscii) << PasswordLines(nonAscii)
+                                    << QByteArray("$dbpassword = \"Gr\xC3\xBC\xC3\x9F"
+                                                  "e \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC "
+                                                  "\xF0\x9F\x98\x80\";")
+                                    << QString();
+    // A lone surrogate cannot be typed as UTF-8; its would-be bytes are not UTF-8 at all.
+    QStringList unstorable = StartupTexts();
+    unstorable[5] = QStringLiteral("pw") + QChar(0xDC00);
+    QTest::newRow("character the encoding cannot store")
+        << std::optional(unstorable) << QByteArray("\npw\xED\xB0\x80\n\n") << QByteArray()
+        << "The value of \"Admin Password\" holds a character that this system's text encoding "
+           "cannot store, so the file was not saved.";
+#endif
+}
+
+void TestWriteCommand::sameBytesAsTheWindow() {
+    QFETCH(std::optional<QStringList>, texts);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString windowFile = dir.filePath("window.php");
+    const QString toolFile = dir.filePath("tool.php");
+
+    QCOMPARE(SaveWithWindow(texts, windowFile), refusal);
+
+    QStringList arguments{"--write", toolFile};
+    if (texts) {
+        bool joined = false; // both forms: "--option value" and "--option=value"
+        for (const auto& [field, option] : kOptions) {
+            const QString value = (*texts)[qsizetype(IndexOf(field))];
+            arguments << (joined ? QStringList{option + '=' + value} : QStringList{option, value});
+            joined = !joined;
+        }
+    }
+    QProcess tool;
+    tool.start(QStringLiteral(ORVANE_TOOL), arguments);
+    QVERIFY2(tool.waitForStarted(), qPrintable(tool.errorString()));
+    tool.write(input);
+    tool.closeWriteChannel();
+    QVERIFY(tool.waitForFinished(60000));
+    const QByteArray out = tool.readAllStandardOutput();
+    const QString err = QString::fromLocal8Bit(tool.readAllStandardError());
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+
+    if (!refusal.isEmpty()) {
+        QCOMPARE(err, "orvane-config: " + refusal + '\n');
+        QCOMPARE(tool.exitCode(), 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        return;
+    }
+    QCOMPARE(err, QString());
+    QCOMPARE(out, QByteArray());
+    QCOMPARE(tool.exitCode(), 0);
+    const std::optional<QByteArray> windowBytes = ReadFileBytes(windowFile);
+    QVERIFY(windowBytes.has_value());
+    ORVANE_COMPARE_FILE(toolFile, *windowBytes);
+    if (!line.isEmpty()) {
+        const QList<QByteArray> lines = windowBytes->split('\n');
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [&line](const QByteArray& each) { return each.startsWith(line); }),
+                 line.constData());
+    }
+
+#ifndef Q_OS_WIN // PHP started from Wine runs detached; the Linux suite reads the file back
+    const QStringList expected = texts ? *texts : StartupTexts();
+    QByteArray hexLines;
+    for (const QString& text : expected)
+        hexLines += SystemBytes(text).toHex() + '\n';
+    const ProcessResult php = ReadConfigsWithPhp({toolFile});
+    QCOMPARE(php.err, QByteArray());
+    QCOMPARE(php.out, hexLines);
+#endif
+}
+
+QTEST_MAIN(TestWriteCommand)
+#include "tst_writecommand.moc"
