@@ -11,9 +11,28 @@
 
 namespace orvane {
 
+#ifndef Q_OS_WIN
+// While a file with other names is rewritten where it stands, its first bytes are these: PHP
+// stops reading the file there, so a page that includes it meanwhile prints nothing of it and
+// reads none of its values.
+constexpr std::string_view kInertStart = "<?php __halt_compiler();";
+#endif
+
+// The path made absolute as the user gave it: ".." is left for the file system to resolve, so
+// that the message never names a folder that was not looked at.
+QString AbsolutePath(const QString& path) {
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+#else
+    if (path.startsWith(QLatin1Char('/')))
+        return path;
+    const QString current = QDir::currentPath();
+    return current.endsWith(QLatin1Char('/')) ? current + path : current + QLatin1Char('/') + path;
+#endif
+}
+
 QString CannotCreateMessage(const QString& path, const QString& reason) {
-    const QString absolute = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(absolute, reason);
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(AbsolutePath(path), reason);
 }
 
 namespace {
@@ -37,6 +56,10 @@ QString RefusalText(filereplace::Refusal refusal) {
 }
 
 QString ReasonText(const std::error_code& reason) {
+    if (reason.category() == filereplace::KernelFileSystemCategory())
+        return QStringLiteral("It is in a kernel interface file system (%1), not a regular file "
+                              "system")
+            .arg(QString::fromStdString(reason.message()));
     if (reason.category() == filereplace::RefusalCategory())
         return RefusalText(static_cast<filereplace::Refusal>(reason.value()));
     return SystemErrorText(reason.value());
@@ -51,6 +74,27 @@ std::filesystem::path NativePath(const QString& path) {
 #endif
 }
 
+// A name that reached the tool with bytes the file-name encoding cannot show (Qt put U+FFFD in
+// their place), or that the encoding cannot give back as it is, would be saved under another
+// name.
+bool CannotBeNamed(const QString& path) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return false;
+#else
+    return path.contains(QChar::ReplacementCharacter) ||
+           QFile::decodeName(QFile::encodeName(path)) != path;
+#endif
+}
+
+std::optional<filereplace::Failure> Replace(const QString& path, std::string_view bytes) {
+#ifdef Q_OS_WIN
+    return filereplace::ReplaceFile(NativePath(path), bytes);
+#else
+    return filereplace::ReplaceFile(NativePath(path), bytes, kInertStart);
+#endif
+}
+
 } // namespace
 
 SaveError::SaveError(const QString& message) : std::runtime_error(message.toStdString()) {}
@@ -60,8 +104,11 @@ QString SaveError::message() const {
 }
 
 void SaveConfigFile(const QString& path, std::string_view bytes) {
-    const std::optional<filereplace::Failure> failure =
-        filereplace::ReplaceFile(NativePath(path), bytes);
+    if (CannotBeNamed(path))
+        throw SaveError(CannotCreateMessage(
+            path, QStringLiteral("The name holds characters that this system cannot write in a "
+                                 "file name")));
+    const std::optional<filereplace::Failure> failure = Replace(path, bytes);
     if (!failure)
         return;
     if (failure->stage == filereplace::Failure::Stage::Writing)

@@ -20,6 +20,11 @@ enum class Refusal {
 const std::error_category& RefusalCategory();
 std::error_code make_error_code(Refusal refusal);
 
+// A refusal of a name in a kernel interface file system (/proc, /sys and the like), whose files
+// are the kernel's settings and not a place for a file: the value is the file system's magic
+// number, and message() gives its short name ("proc", "sysfs").
+const std::error_category& KernelFileSystemCategory();
+
 // Why and when a replacement stopped.
 struct Failure {
     // Before writing began nothing was changed. Once it had begun, the file holds its old bytes
@@ -39,6 +44,14 @@ struct Failure {
 // current folder. Returns nothing on success.
 [[nodiscard]] std::optional<Failure> ReplaceFile(const std::filesystem::path& path,
                                                  std::string_view bytes);
+
+// The same, for where the file must be rewritten where it stands (it has other names): then the
+// first change is `inertStart` written over the start of the old bytes, which must make whatever
+// follows it inert to the file's reader (no longer than `bytes`), and the start of `bytes` is
+// written over it last. At every moment the file holds the old bytes, the new ones, or bytes
+// that begin with `inertStart`.
+[[nodiscard]] std::optional<Failure>
+ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::string_view inertStart);
 
 } // namespace orvane::filereplace
 

@@ -13,7 +13,12 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -46,6 +51,8 @@ private slots:
     void systemTextIsTrimmed_data();
     void systemTextIsTrimmed();
     void systemTextInANonUtf8Locale();
+    void nameThatCannotBeWrittenIsRefused_data();
+    void nameThatCannotBeWrittenIsRefused();
 };
 
 void TestSaveMessages::relativePathIsShownAbsolute() {
@@ -101,6 +108,47 @@ void TestSaveMessages::systemTextInANonUtf8Locale() {
     ORVANE_VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{CannotCreate(path, QStringLiteral("Permission non accordée"))});
     ORVANE_COMPARE_FILE(path, kOld);
+}
+
+// A name whose bytes are not valid in the file-name encoding reaches the tool with U+FFFD in their
+// place; saved as it reads, it would go to another file beside the chosen one.
+void TestSaveMessages::nameThatCannotBeWrittenIsRefused_data() {
+    QTest::addColumn<QByteArray>("existingName");
+    QTest::addColumn<QString>("chosenName");
+    QTest::newRow("undecodable byte")
+        << QByteArray("caf\xe9.php") << QFile::decodeName(QByteArray("caf\xe9.php"));
+    QTest::newRow("lone surrogate")
+        << QByteArray() << QStringLiteral("caf") + QChar(0xd800) + QStringLiteral(".php");
+}
+
+void TestSaveMessages::nameThatCannotBeWrittenIsRefused() {
+    QFETCH(QByteArray, existingName);
+    QFETCH(QString, chosenName);
+    QTemporaryDir dir;
+    const std::string folder = NativePath(dir.path()).toStdString();
+    const std::string existing = folder + '/' + existingName.toStdString();
+    if (!existingName.isEmpty()) { // by its bytes: as text, the name would change
+        std::ofstream file(existing, std::ios::binary);
+        file << kOld.toStdString();
+        QVERIFY(file.good());
+    }
+    const QString path = dir.path() + QLatin1Char('/') + chosenName;
+    // The message travels as UTF-8, which has no lone surrogate either.
+    const QString expected = CannotCreate(
+        path, "The name holds characters that this system cannot write in a file name");
+    QCOMPARE(Save(path), QString::fromUtf8(expected.toUtf8()));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().native());
+    const std::vector<std::string> untouched =
+        existingName.isEmpty() ? std::vector<std::string>{}
+                               : std::vector<std::string>{existingName.toStdString()};
+    QCOMPARE(names, untouched);
+    if (!existingName.isEmpty()) {
+        std::ifstream file(existing, std::ios::binary);
+        const std::string content{std::istreambuf_iterator<char>(file), {}};
+        QCOMPARE(QByteArray::fromStdString(content), kOld);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSaveMessages)

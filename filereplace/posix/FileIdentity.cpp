@@ -10,6 +10,11 @@
 #include <vector>
 
 #ifdef __linux__
+#include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #endif
 
@@ -56,7 +61,43 @@ bool OnFoldersMount(const Target& target) {
 }
 
 #ifdef __linux__
-// The attribute names that `list` (llistxattr or flistxattr bound to a file) reports.
+// The existing file, opened to read its attributes and flags: for reading where this user may,
+// else as a bare reference whose attributes are reached through /proc.
+class ExistingFile {
+public:
+    explicit ExistingFile(const Target& target) {
+        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        fd_.Reset(::openat(target.folder.get(), target.name.c_str(), O_RDONLY | kFlags));
+        readable_ = fd_.valid();
+        if (!readable_)
+            fd_.Reset(::openat(target.folder.get(), target.name.c_str(), O_PATH | kFlags));
+        struct stat status {};
+        if (fd_.valid() &&
+            (::fstat(fd_.get(), &status) != 0 || status.st_dev != target.status.st_dev ||
+             status.st_ino != target.status.st_ino))
+            fd_.Reset(); // the name holds another file now
+        self_ = "/proc/self/fd/" + std::to_string(fd_.get());
+    }
+    bool valid() const { return fd_.valid(); }
+    bool readable() const { return readable_; }
+    int fd() const { return fd_.get(); }
+
+    ssize_t List(char* names, std::size_t size) const {
+        return readable_ ? ::flistxattr(fd_.get(), names, size)
+                         : ::listxattr(self_.c_str(), names, size);
+    }
+    ssize_t Get(const char* name, void* value, std::size_t size) const {
+        return readable_ ? ::fgetxattr(fd_.get(), name, value, size)
+                         : ::getxattr(self_.c_str(), name, value, size);
+    }
+
+private:
+    UniqueFd fd_;
+    bool readable_ = false;
+    std::string self_;
+};
+
+// The attribute names that `list` (flistxattr or listxattr bound to a file) reports.
 template <typename List>
 std::error_code AttributeNames(List list, std::vector<std::string>& names) {
     for (;;) {
@@ -78,14 +119,14 @@ std::error_code AttributeNames(List list, std::vector<std::string>& names) {
     }
 }
 
-std::error_code AttributeValue(const std::string& path, const char* name,
+std::error_code AttributeValue(const ExistingFile& file, const char* name,
                                std::vector<char>& value) {
     for (;;) {
-        const ssize_t size = ::lgetxattr(path.c_str(), name, nullptr, 0);
+        const ssize_t size = file.Get(name, nullptr, 0);
         if (size < 0)
             return LastError();
         value.resize(static_cast<std::size_t>(size));
-        const ssize_t got = ::lgetxattr(path.c_str(), name, value.data(), value.size());
+        const ssize_t got = file.Get(name, value.data(), value.size());
         if (got >= 0) {
             value.resize(static_cast<std::size_t>(got));
             return {};
@@ -95,15 +136,19 @@ std::error_code AttributeValue(const std::string& path, const char* name,
     }
 }
 
+// Hashes and signatures of the old content, which would be false for the new text.
+bool DescribesContent(const std::string& name) {
+    return name == "security.ima" || name == "security.evm";
+}
+
 // The new file must carry the old file's attributes and no others: a file made in a folder with
 // a default ACL inherits that ACL, which could let in a user the old file kept out.
-std::error_code CopyAttributes(int fd, const Target& target) {
-    const std::string path = target.Path();
+std::error_code CopyAttributes(int fd, const ExistingFile& file) {
     std::vector<std::string> wanted;
     if (const std::error_code error = AttributeNames(
-            [&](char* names, std::size_t size) { return ::llistxattr(path.c_str(), names, size); },
-            wanted))
+            [&](char* names, std::size_t size) { return file.List(names, size); }, wanted))
         return error;
+    wanted.erase(std::remove_if(wanted.begin(), wanted.end(), DescribesContent), wanted.end());
     std::vector<std::string> inherited;
     if (const std::error_code error = AttributeNames(
             [&](char* names, std::size_t size) { return ::flistxattr(fd, names, size); },
@@ -116,23 +161,159 @@ std::error_code CopyAttributes(int fd, const Target& target) {
     }
     std::vector<char> value;
     for (const std::string& name : wanted) {
-        if (const std::error_code error = AttributeValue(path, name.c_str(), value))
+        if (const std::error_code error = AttributeValue(file, name.c_str(), value))
             return error;
         if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
             return LastError();
     }
     return {};
 }
-#else
-std::error_code CopyAttributes(int, const Target&) {
+
+// The inode flags a user sets on a file (chattr) and a new file can be given.
+constexpr int kCarriedFlags = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL | FS_NODUMP_FL |
+                              FS_NOATIME_FL | FS_NOCOMP_FL | FS_NOTAIL_FL | FS_NOCOW_FL |
+                              FS_PROJINHERIT_FL | FS_DAX_FL;
+
+// A file system without inode flags answers so.
+bool HasNoFlags(int error) {
+    return error == ENOTTY || error == ENOTSUP || error == EINVAL || error == ENOSYS;
+}
+
+// Gives the new, still empty file the old one's inode flags (no-copy-on-write takes only on an
+// empty file) and project.
+std::error_code CopyFlags(int fd, const ExistingFile& file) {
+    if (!file.readable())
+        return SystemError(EACCES); // flags cannot be read through a bare reference
+    int old = 0;
+    if (::ioctl(file.fd(), FS_IOC_GETFLAGS, &old) != 0)
+        return HasNoFlags(errno) ? std::error_code() : LastError();
+    int current = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &current) != 0)
+        return (old & kCarriedFlags) == 0 && HasNoFlags(errno) ? std::error_code() : LastError();
+    if ((current & kCarriedFlags) != (old & kCarriedFlags)) {
+        int wanted = (current & ~kCarriedFlags) | (old & kCarriedFlags);
+        if (::ioctl(fd, FS_IOC_SETFLAGS, &wanted) != 0 ||
+            ::ioctl(fd, FS_IOC_GETFLAGS, &current) != 0)
+            return LastError();
+        if ((current & kCarriedFlags) != (old & kCarriedFlags))
+            return SystemError(EPERM);
+    }
+#ifdef FS_IOC_FSGETXATTR
+    struct fsxattr oldProject {};
+    struct fsxattr newProject {};
+    if (::ioctl(file.fd(), FS_IOC_FSGETXATTR, &oldProject) != 0 ||
+        ::ioctl(fd, FS_IOC_FSGETXATTR, &newProject) != 0)
+        return HasNoFlags(errno) ? std::error_code() : LastError();
+    if (oldProject.fsx_projid != newProject.fsx_projid) {
+        newProject.fsx_projid = oldProject.fsx_projid;
+        if (::ioctl(fd, FS_IOC_FSSETXATTR, &newProject) != 0)
+            return LastError();
+    }
+#endif
     return {};
+}
+
+// Users other than the administrator cannot list trusted.* attributes, so cannot know whether a
+// file has any to carry; wherever the file system keeps attributes, only the file itself keeps
+// them for sure.
+bool SeesEveryAttribute(const ExistingFile& file) {
+    struct __user_cap_header_struct header {};
+    header.version = _LINUX_CAPABILITY_VERSION_3;
+    struct __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] {};
+    if (::syscall(SYS_capget, &header, data) == 0 &&
+        (data[CAP_SYS_ADMIN / 32].effective & (1u << (CAP_SYS_ADMIN % 32))))
+        return true;
+    return file.List(nullptr, 0) < 0 && errno == ENOTSUP;
+}
+
+// The mount table as the kernel gives it; empty when /proc cannot be read.
+std::string MountTable() {
+    std::string table;
+    UniqueFd fd(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
+    if (!fd.valid())
+        return table;
+    char block[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return table;
+        table.append(block, static_cast<std::size_t>(got));
+    }
+}
+
+// A mount table field, with the \ooo escapes of spaces and the like undone.
+std::string Unescaped(std::string_view field) {
+    std::string text;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            text += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                                      (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            text += field[i];
+        }
+    }
+    return text;
+}
+
+// A file bind-mounted onto another name (a single-file container volume) is that name's file
+// too; the mount's root is then the file, not "/". Only the mount table tells.
+bool IsMountedElsewhere(const Target& target) {
+    const std::string table = MountTable();
+    std::size_t lineStart = 0;
+    while (lineStart < table.size()) {
+        std::size_t lineEnd = table.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = table.size();
+        // mount ID, parent ID, major:minor, root, mount point, ...
+        std::vector<std::string_view> fields;
+        for (std::size_t at = lineStart; at < lineEnd && fields.size() < 5;) {
+            const std::size_t space = std::min(table.find(' ', at), lineEnd);
+            fields.emplace_back(table.data() + at, space - at);
+            at = space + 1;
+        }
+        lineStart = lineEnd + 1;
+        if (fields.size() < 5 || fields[3] == "/")
+            continue;
+        struct statx mounted {};
+        if (::statx(AT_FDCWD, Unescaped(fields[4]).c_str(),
+                    AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, STATX_INO, &mounted) == 0 &&
+            mounted.stx_ino == target.status.st_ino &&
+            makedev(mounted.stx_dev_major, mounted.stx_dev_minor) == target.status.st_dev)
+            return true;
+    }
+    return false;
+}
+#else
+class ExistingFile {
+public:
+    explicit ExistingFile(const Target&) {}
+    bool valid() const { return true; }
+};
+std::error_code CopyAttributes(int, const ExistingFile&) {
+    return {};
+}
+std::error_code CopyFlags(int, const ExistingFile&) {
+    return {};
+}
+bool SeesEveryAttribute(const ExistingFile&) {
+    return true;
+}
+bool IsMountedElsewhere(const Target&) {
+    return false;
 }
 #endif
 
 } // namespace
 
 bool ReplacementCanKeepIdentity(const Target& target) {
-    return target.status.st_nlink == 1 && MayGiveOwner(target.status) && OnFoldersMount(target);
+    if (target.status.st_nlink != 1 || !MayGiveOwner(target.status) || !OnFoldersMount(target) ||
+        IsMountedElsewhere(target))
+        return false;
+    const ExistingFile file(target);
+    return file.valid() && SeesEveryAttribute(file);
 }
 
 std::error_code CarryIdentity(int fd, const Target& target) {
@@ -144,7 +325,12 @@ std::error_code CarryIdentity(int fd, const Target& target) {
         ::fchown(fd, current.st_uid != old.st_uid ? old.st_uid : static_cast<uid_t>(-1),
                  current.st_gid != old.st_gid ? old.st_gid : static_cast<gid_t>(-1)) != 0)
         return LastError();
-    if (const std::error_code error = CopyAttributes(fd, target))
+    const ExistingFile file(target);
+    if (!file.valid())
+        return SystemError(ESTALE);
+    if (const std::error_code error = CopyFlags(fd, file))
+        return error;
+    if (const std::error_code error = CopyAttributes(fd, file))
         return error;
     // Last: changing the owner clears set-group-ID, and an ACL sets the group bits.
     if (::fchmod(fd, old.st_mode & 07777) != 0)

@@ -7,13 +7,16 @@
 namespace orvane::filereplace::posix {
 
 // Whether a new file put in the existing one's place can be made the same file to everyone
-// who uses it: one name only, an owner and group this process may give, and not a file
-// mounted over its name. If not, the file must be rewritten where it is.
+// who uses it: one name only (no hard link, no bind mount of it elsewhere), an owner and group
+// this process may give, not a file mounted over its name, and every extended attribute in
+// sight (trusted.* shows only to the administrator). If not, the file must be rewritten where it
+// is.
 bool ReplacementCanKeepIdentity(const Target& target);
 
-// Gives the file open as `fd` the existing target's owner, group, extended attributes (ACLs
-// included) and mode bits exactly (set-group-ID and sticky too). Fails when any of them cannot be
-// carried over.
+// Gives the new, still empty file open as `fd` the existing target's owner, group, inode flags
+// and project, extended attributes (ACLs included; not the old content's hashes security.ima and
+// security.evm) and mode bits exactly (set-group-ID and sticky too). Fails when any of them
+// cannot be carried over.
 [[nodiscard]] std::error_code CarryIdentity(int fd, const Target& target);
 
 // Writing clears set-user-ID and set-group-ID unless the process is privileged; sets `mode` again

@@ -90,8 +90,6 @@ bool CanReplaceAtomically(const Target& target) {
 
 std::optional<Failure> ReplaceAtomically(const Target& target, TemporaryFile& temporary,
                                          std::string_view bytes) {
-    if (const std::error_code error = CarryIdentity(temporary.fd(), target))
-        return Failure::Before(error);
     if (const std::error_code error = WriteAndSync(temporary.fd(), bytes))
         return Failure::Writing(error);
     if (const std::error_code error =

@@ -18,9 +18,10 @@ namespace orvane::filereplace::posix {
 // (see ReplacementCanKeepIdentity), and the folder lets a temporary name go again.
 bool CanReplaceAtomically(const Target& target);
 
-// Replaces the existing regular file with `bytes` in one rename: `temporary`, just opened in the
-// target's folder, is given the old file's identity, written, synced and renamed over it, and the
-// folder is synced. The old file is left as it was on every failure before the rename.
+// Replaces the existing regular file with `bytes` in one rename: `temporary`, opened in the
+// target's folder and already given the old file's identity (CarryIdentity), is written, synced
+// and renamed over it, and the folder is synced. The old file is left as it was on every failure
+// before the rename.
 [[nodiscard]] std::optional<Failure>
 ReplaceAtomically(const Target& target, TemporaryFile& temporary, std::string_view bytes);
 

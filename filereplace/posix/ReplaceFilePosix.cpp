@@ -1,55 +1,98 @@
 // Replacing a file on Linux and other POSIX systems.
 //
 // The path is first walked one name at a time, as the kernel would walk it for this user (links
-// under its protected-symlinks rule), and a name that holds anything but a regular file is refused
-// untouched. Then one of three ways is taken:
+// under its protected-symlinks rule, the kernel's own links in /proc followed by the kernel), and
+// a name that holds anything but a regular file, or a file of the kernel's interfaces (/proc,
+// /sys), is refused untouched, as is an append-only file. Temporaries that killed saves left in
+// the folder are removed. Then one of three ways is taken:
 //
 // 1. Create new, when nothing has the name yet. The text is written and synced in a temporary
-//    file in the folder, unnamed where the file system allows it, which then takes the name.
+//    file in the folder, unnamed where the file system allows it, which then takes the name
+//    without ever replacing one that appeared meanwhile.
 // 2. Rename over, carrying the identity, when the name holds a file that a new file can stand in
-//    for: one name only, an owner and group this process may give, not mounted over its name, in a
-//    folder that lets a name go again and takes a new file. The temporary file gets the old one's
-//    owner, group, attributes, ACLs and mode, is written and synced, and is renamed over it: after
-//    a failure or a power loss the name holds the old text or the new, never a mix.
-// 3. Rewrite in place, for every other writable regular file: more hard links, an owner that
-//    cannot be given, a file mounted over its name, a read-only or append-only folder. The file
-//    keeps its inode and so every name and property; space is reserved before the first byte
-//    changes, and the old bytes are put back if writing fails.
+//    for: one name only (no hard link, no bind mount of it), an owner and group this process may
+//    give, not mounted over its name, every attribute visible, in a folder that lets a name go
+//    again and takes a new file. The temporary file gets the old one's owner, group, inode flags,
+//    attributes, ACLs and mode, is written and synced, and is renamed over it: after a failure or
+//    a power loss the name holds the old text or the new, never a mix.
+// 3. Rewrite in place, for every other writable regular file, and wherever the identity could not
+//    be carried. The file keeps its inode and so every name and property. Saves of the file take
+//    turns; the space is secured before the first byte changes; the caller's inert start is
+//    written first, so that at every moment the file holds the old text, the new, or text that
+//    begins inert; the old bytes are put back the same way if writing fails.
 #include "filereplace/ReplaceFile.h"
+#include "filereplace/posix/FileIdentity.h"
+#include "filereplace/posix/FileSystem.h"
 #include "filereplace/posix/ReplaceAtomically.h"
 #include "filereplace/posix/RewriteInPlace.h"
+#include "filereplace/posix/StaleTemporaries.h"
+#include "filereplace/posix/SystemError.h"
 #include "filereplace/posix/Target.h"
 #include "filereplace/posix/TemporaryFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace orvane::filereplace {
+namespace {
+
+using namespace posix;
+
+// A file system of the kernel's interfaces is refused before anything is opened for writing.
+std::error_code RequireOrdinaryFile(const Target& target) {
+    UniqueFd file(
+        ::openat(target.folder.get(), target.name.c_str(), O_PATH | target.NoFollow() | O_CLOEXEC));
+    if (!file.valid())
+        return LastError();
+    return RequireOrdinaryFileSystem(file.get());
+}
+
+// An append-only file takes no new text, and no rename may replace it.
+std::error_code RequireNotAppendOnly(const Target& target) {
+#if defined(__linux__) && defined(STATX_ATTR_APPEND)
+    struct statx status {};
+    if (::statx(target.folder.get(), target.name.c_str(), target.AtNoFollow(), 0, &status) == 0 &&
+        (status.stx_attributes_mask & STATX_ATTR_APPEND) &&
+        (status.stx_attributes & STATX_ATTR_APPEND))
+        return SystemError(EPERM);
+#else
+    (void)target;
+#endif
+    return {};
+}
+
+} // namespace
 
 std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
-    using namespace posix;
-    // Not cleaned as text: "link/.." is the link's target's parent, as the kernel resolves it.
-    std::filesystem::path absolute = path;
-    if (path.is_relative()) {
-        std::error_code error;
-        absolute = std::filesystem::current_path(error) / path;
-        if (error)
-            return Failure::Before(error);
-    }
+    return ReplaceFile(path, bytes, {});
+}
 
+std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
+                                   std::string_view inertStart) {
+    // Walked as given: "link/.." is the link's target's parent, as the kernel resolves it, and a
+    // relative path starts at the current folder however deep that is.
     Target target;
-    if (const std::error_code error = ResolveTarget(absolute.native(), target))
+    if (const std::error_code error = ResolveTarget(path.native(), target))
         return Failure::Before(error);
+    RemoveStaleTemporaries(target.folder.get());
     if (!target.exists)
         return CreateAtomically(target, bytes);
     if (const std::error_code error = RequireRegularFile(target.status))
         return Failure::Before(error);
+    if (const std::error_code error = RequireOrdinaryFile(target))
+        return Failure::Before(error);
     if (const std::error_code error = RequireWritable(target))
         return Failure::Before(error);
-    if (CanReplaceAtomically(target)) {
+    if (const std::error_code error = RequireNotAppendOnly(target))
+        return Failure::Before(error);
+    if (!target.throughKernelLink && CanReplaceAtomically(target)) {
         TemporaryFile temporary(target.folder.get());
-        if (const std::error_code error = temporary.Open(0600); !error)
+        // The folder takes no new file (read-only, no inodes left), or the new file cannot be
+        // given all that the old one is: the file itself still can be rewritten.
+        if (!temporary.Open(0600) && !CarryIdentity(temporary.fd(), target))
             return ReplaceAtomically(target, temporary, bytes);
-        // The folder takes no new file (read-only, no inodes left): the file itself still can.
     }
-    return RewriteInPlace(target, bytes);
+    return RewriteInPlace(target, bytes, inertStart);
 }
 
 } // namespace orvane::filereplace

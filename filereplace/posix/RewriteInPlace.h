@@ -10,9 +10,11 @@ namespace orvane::filereplace::posix {
 
 // Rewrites the existing regular file where it is, for when a replacement could not be the same
 // file (more hard links, an owner this process cannot give, a file mounted over its name, a
-// folder that takes no new names). The space is reserved before a byte changes, so that a full
-// disk is found first; the old bytes are kept and put back if writing fails; the file is never
-// removed.
-[[nodiscard]] std::optional<Failure> RewriteInPlace(const Target& target, std::string_view bytes);
+// folder that takes no new names). Saves of one file take turns. The space is secured before a
+// byte changes, so that a full disk is found first; the file then goes from the old bytes through
+// bytes that begin with `inertStart` (see ReplaceFile) to the new ones, and the old bytes are put
+// back the same way if writing fails; the file is never removed.
+[[nodiscard]] std::optional<Failure> RewriteInPlace(const Target& target, std::string_view bytes,
+                                                    std::string_view inertStart);
 
 } // namespace orvane::filereplace::posix

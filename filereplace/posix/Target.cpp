@@ -10,6 +10,11 @@
 #include <unistd.h>
 #include <vector>
 
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#endif
+
 namespace orvane::filereplace::posix {
 namespace {
 
@@ -22,14 +27,16 @@ constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
-// The names of a path, in order; empty names and "." say nothing.
+// The names of a path, in order; empty names and "." say nothing, except a "." at the end, which
+// makes the name before it a folder that must exist.
 void AppendNames(const std::string& path, std::deque<std::string>& names, bool inFront) {
     std::vector<std::string> found;
     std::size_t at = 0;
     while (at <= path.size()) {
         const std::size_t slash = std::min(path.find('/', at), path.size());
         std::string name = path.substr(at, slash - at);
-        if (!name.empty() && name != ".")
+        const bool final = slash == path.size() && (!inFront || names.empty());
+        if (!name.empty() && (name != "." || final))
             found.push_back(std::move(name));
         at = slash + 1;
     }
@@ -47,11 +54,15 @@ std::error_code Enter(UniqueFd& folder, int opened) {
     return {};
 }
 
-std::string Joined(const std::vector<std::string>& folders) {
-    std::string path;
-    for (const std::string& folder : folders)
-        path += '/' + folder;
-    return path.empty() ? std::string("/") : path;
+// Links in the process file system are the kernel's own: their text does not say where they lead.
+bool IsKernelLink(int folder) {
+#ifdef PROC_SUPER_MAGIC
+    struct statfs fileSystem {};
+    return ::fstatfs(folder, &fileSystem) == 0 && fileSystem.f_type == PROC_SUPER_MAGIC;
+#else
+    (void)folder;
+    return false;
+#endif
 }
 
 // A sticky folder that everyone may write to (/tmp) is where other users plant links and files.
@@ -85,36 +96,42 @@ std::error_code ReadLink(int folder, const std::string& name, const struct stat&
 
 } // namespace
 
-// Walks the path one name at a time from the root, as the kernel does, so that the rule for
-// links applies to every link on the way, folders included, and every step works on the folder
-// just opened rather than on a path that could change meanwhile.
-std::error_code ResolveTarget(const std::string& absolutePath, Target& target) {
+// Walks the path one name at a time from the root (or the current folder, for a relative path),
+// as the kernel does, so that the rule for links applies to every link on the way, folders
+// included, and every step works on the folder just opened rather than on a path that could
+// change meanwhile.
+std::error_code ResolveTarget(const std::string& path, Target& target) {
+    if (path.empty())
+        return SystemError(ENOENT);
     std::deque<std::string> names;
-    AppendNames(absolutePath, names, false);
-    if (names.empty() || names.back() == ".." || absolutePath.back() == '/')
+    AppendNames(path, names, false);
+    if (names.empty() || path.back() == '/')
         return SystemError(EISDIR);
     UniqueFd folder;
-    if (const std::error_code error = Enter(folder, ::open("/", kFolderFlags)))
+    if (const std::error_code error =
+            Enter(folder, ::open(path.front() == '/' ? "/" : ".", kFolderFlags)))
         return error;
-    std::vector<std::string> folders; // the folder's own path, links resolved
     int links = 0;
     while (!names.empty()) {
         const std::string name = names.front();
         names.pop_front();
         const bool last = names.empty();
-        if (name == "..") {
-            if (const std::error_code error =
-                    Enter(folder, ::openat(folder.get(), "..", kFolderFlags)))
-                return error;
-            if (!folders.empty())
-                folders.pop_back();
+        if (name == "." || name == "..") {
+            // "name/." and "name/.." as the last step name a folder, never a file to write.
+            if (name == "..") {
+                if (const std::error_code error =
+                        Enter(folder, ::openat(folder.get(), "..", kFolderFlags)))
+                    return error;
+            }
+            if (last)
+                return SystemError(EISDIR);
             continue;
         }
         struct stat status {};
         if (::fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT || !last)
                 return LastError();
-            target = {std::move(folder), Joined(folders), name, false, {}}; // a new file
+            target = {std::move(folder), name, false, {}, false}; // a new file
             return {};
         }
         if (S_ISLNK(status.st_mode)) {
@@ -122,6 +139,20 @@ std::error_code ResolveTarget(const std::string& absolutePath, Target& target) {
                 return SystemError(ELOOP);
             if (const std::error_code error = RequireUsable(folder.get(), status))
                 return error;
+            if (IsKernelLink(folder.get())) {
+                // /proc/PID/root, /proc/PID/cwd and /proc/PID/fd/N lead into another process's
+                // view of the files, which no text can name: the kernel follows them itself.
+                if (last) {
+                    if (::fstatat(folder.get(), name.c_str(), &status, 0) != 0)
+                        return LastError();
+                    target = {std::move(folder), name, true, status, true};
+                    return {};
+                }
+                if (const std::error_code error =
+                        Enter(folder, ::openat(folder.get(), name.c_str(), kFolderFlags)))
+                    return error;
+                continue;
+            }
             std::string destination;
             if (const std::error_code error = ReadLink(folder.get(), name, status, destination))
                 return error;
@@ -132,9 +163,8 @@ std::error_code ResolveTarget(const std::string& absolutePath, Target& target) {
             if (destination.front() == '/') {
                 if (const std::error_code error = Enter(folder, ::open("/", kFolderFlags)))
                     return error;
-                folders.clear();
             }
-            if (names.empty() || (last && (endsInFolder || names.back() == "..")))
+            if (names.empty() || (last && endsInFolder))
                 return SystemError(EISDIR);
             continue;
         }
@@ -144,7 +174,7 @@ std::error_code ResolveTarget(const std::string& absolutePath, Target& target) {
                 if (const std::error_code error = RequireUsable(folder.get(), status))
                     return error;
             }
-            target = {std::move(folder), Joined(folders), name, true, status};
+            target = {std::move(folder), name, true, status, false};
             return {};
         }
         if (!S_ISDIR(status.st_mode))
@@ -152,7 +182,6 @@ std::error_code ResolveTarget(const std::string& absolutePath, Target& target) {
         if (const std::error_code error =
                 Enter(folder, ::openat(folder.get(), name.c_str(), kFolderFlags | O_NOFOLLOW)))
             return error;
-        folders.push_back(name);
     }
     return SystemError(EISDIR);
 }

@@ -2,6 +2,7 @@
 
 #include "filereplace/posix/UniqueFd.h"
 
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -12,21 +13,27 @@ namespace orvane::filereplace::posix {
 // folder that holds its final name (opened, so that every later step works on that same
 // folder), the name in it, and what is there now.
 struct Target {
-    UniqueFd folder;        // O_PATH descriptor of the folder
-    std::string folderPath; // the folder as a path, for the calls that take only paths
-    std::string name;       // the final name within the folder, never a symbolic link
+    UniqueFd folder;  // O_PATH descriptor of the folder
+    std::string name; // the final name within the folder, never a symbolic link
     bool exists = false;
     struct stat status {}; // of the existing file (lstat), when exists
+    // The name is one of the kernel's own links to an open file (/proc/PID/fd/N), which only the
+    // kernel can follow: the file is reached through it and rewritten where it is.
+    bool throughKernelLink = false;
 
-    std::string Path() const { return folderPath + '/' + name; }
+    // The flag that opens the name itself rather than what a link leads to.
+    int NoFollow() const { return throughKernelLink ? 0 : O_NOFOLLOW; }
+    int AtNoFollow() const { return throughKernelLink ? 0 : AT_SYMLINK_NOFOLLOW; }
 };
 
-// Follows symbolic links from `absolutePath` the way the kernel's protected-symlinks and
-// protected-regular rules do, whether or not the machine enables them: in a sticky,
-// world-writable folder a link is followed, and an existing file replaced, only if it belongs to
-// this user or to the folder's owner. Fails with EACCES for a link or file that may not be used,
-// ELOOP for a loop, or the system's reason for a name that cannot be looked up.
-[[nodiscard]] std::error_code ResolveTarget(const std::string& absolutePath, Target& target);
+// Follows symbolic links from `path` (relative ones from the current folder) the way the kernel's
+// protected-symlinks and protected-regular rules do, whether or not the machine enables them: in a
+// sticky, world-writable folder a link is followed, and an existing file replaced, only if it
+// belongs to this user or to the folder's owner. The kernel's own links (/proc/PID/root,
+// /proc/PID/fd/N) are followed by the kernel. A path ending in "/." or "/.." names a folder, as it
+// does to the kernel. Fails with EACCES for a link or file that may not be used, ELOOP for a loop,
+// or the system's reason for a name that cannot be looked up.
+[[nodiscard]] std::error_code ResolveTarget(const std::string& path, Target& target);
 
 // Fails with a Refusal unless `status` is a regular file's: a device, a named pipe or a socket is
 // never opened for writing, so nothing can block or be sent there.

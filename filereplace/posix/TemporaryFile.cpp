@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane::filereplace::posix {
@@ -23,14 +26,22 @@ std::string TemporaryName() {
 // Names are picked at random; one already taken is passed over.
 constexpr int kNameAttempts = 100;
 
+// An unnamed file gets a name through /proc, which needs no privilege; without /proc only
+// linkat(AT_EMPTY_PATH) can, which before Linux 6.10 takes CAP_DAC_READ_SEARCH.
+bool CanBeLinked(int fd) {
+    struct stat status {};
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::stat(self.c_str(), &status) == 0 || ::geteuid() == 0;
+}
+
 } // namespace
 
 std::error_code TemporaryFile::Open(mode_t mode) {
 #ifdef O_TMPFILE
     fd_.Reset(::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-    if (fd_.valid())
-        return {};
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+    if (fd_.valid() && CanBeLinked(fd_.get()))
+        return Lock();
+    if (!fd_.valid() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return LastError();
 #endif
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -39,12 +50,23 @@ std::error_code TemporaryFile::Open(mode_t mode) {
                            O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode));
         if (fd_.valid()) {
             name_ = name;
-            return {};
+            return Lock();
         }
         if (errno != EEXIST)
             return LastError();
     }
     return SystemError(EEXIST);
+}
+
+// Held while the save runs: the next save removes only temporaries that no one holds.
+std::error_code TemporaryFile::Lock() {
+    while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == ENOLCK || errno == EOPNOTSUPP)
+            return {}; // the file system keeps no locks; the name is random all the same
+        if (errno != EINTR)
+            return LastError();
+    }
+    return {};
 }
 
 std::error_code TemporaryFile::LinkUnnamed(const std::string& name) {
@@ -80,8 +102,19 @@ std::error_code TemporaryFile::GiveName() {
 std::error_code TemporaryFile::LinkAs(const std::string& name) {
     if (name_.empty())
         return LinkUnnamed(name);
-    if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0)
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(folder_, name_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE) == 0) {
+        name_.clear();
+        return {};
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return LastError();
+#endif
+    // The file system cannot rename without replacing: a second name, then the first one goes.
+    if (::linkat(folder_, name_.c_str(), folder_, name.c_str(), 0) != 0)
+        return LastError();
+    // From here the temporary name is the saved file's too: it is never wiped, at worst left.
+    ::unlinkat(folder_, name_.c_str(), 0);
     name_.clear();
     return {};
 }
@@ -95,13 +128,17 @@ std::error_code TemporaryFile::RenameOver(const std::string& name) {
     return {};
 }
 
-// Where the name cannot be removed (the folder forbids it), the passwords in the file are at
-// least wiped. An unnamed file goes with its descriptor.
+// Closed before its name goes: a FUSE file system keeps a removed file that is still open under a
+// hidden name of its own until it learns of the close. Where the name cannot be removed (the
+// folder forbids it), the passwords in the file are at least wiped. An unnamed file goes with its
+// descriptor.
 void TemporaryFile::Discard() {
+    fd_.Reset();
     if (name_.empty() || ::unlinkat(folder_, name_.c_str(), 0) == 0)
         return;
-    if (::ftruncate(fd_.get(), 0) == 0)
-        ::fsync(fd_.get());
+    UniqueFd named(::openat(folder_, name_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+    if (named.valid())
+        ::fsync(named.get());
 }
 
 } // namespace orvane::filereplace::posix

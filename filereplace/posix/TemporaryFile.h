@@ -10,9 +10,10 @@ namespace orvane::filereplace::posix {
 
 // A new file in a folder that takes a final name only once it is complete. Where the file system
 // can, it has no name at all until then (O_TMPFILE), so that nothing is left behind if the
-// process dies; elsewhere it has a short hidden name of its own, independent of the final name so
-// that it fits beside a name of the file system's full length. Unless it took its final name, the
-// file is removed when this object goes.
+// process dies; elsewhere it has a short hidden name of its own (see IsTemporaryName),
+// independent of the final name so that it fits beside a name of the file system's full length,
+// and is held locked so that the next save can tell a killed save's leftover from a running
+// save's file. Unless it took its final name, the file is removed when this object goes.
 class TemporaryFile {
 public:
     explicit TemporaryFile(int folder) : folder_(folder) {}
@@ -24,8 +25,9 @@ public:
     [[nodiscard]] std::error_code Open(mode_t mode);
     int fd() const { return fd_.get(); }
 
-    // Gives the complete file the missing `name`. An unnamed file is linked there, which never
-    // replaces a name that appeared meanwhile; a named one is renamed to it.
+    // Gives the complete file the missing `name`, never replacing a name that appeared
+    // meanwhile: an unnamed file is linked there; a named one is renamed without replacing, or
+    // linked and its own name removed.
     [[nodiscard]] std::error_code LinkAs(const std::string& name);
 
     // Puts the complete file in place of the existing `name` in one rename; an unnamed file is
@@ -33,6 +35,7 @@ public:
     [[nodiscard]] std::error_code RenameOver(const std::string& name);
 
 private:
+    std::error_code Lock();
     std::error_code LinkUnnamed(const std::string& name);
     std::error_code GiveName();
     void Discard();

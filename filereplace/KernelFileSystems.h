@@ -1,0 +1,9 @@
+#pragma once
+
+namespace orvane::filereplace {
+
+// Whether a file system's magic number (statfs f_type on Linux) is one of the kernel's interface
+// file systems, which KernelFileSystemCategory() names.
+bool IsKernelFileSystem(unsigned magic);
+
+} // namespace orvane::filereplace
