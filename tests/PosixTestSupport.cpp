@@ -146,4 +146,16 @@ QString OutputOf(const QString& program, const QStringList& arguments) {
     return output;
 }
 
+bool FillUntilFull(const QString& path) {
+    QFile filler(path);
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(512, 'f');
+    for (int blocks = 0; blocks < 1000; ++blocks) {
+        if (filler.write(block) != block.size())
+            return true;
+    }
+    return false;
+}
+
 } // namespace orvane::test

@@ -36,6 +36,10 @@ ChildRun RunInChild(const std::function<QStringList()>& body, const char* user =
 // Lets every user enter `folder`, so that a child running as another user reaches it.
 [[nodiscard]] bool OpenToAll(const QString& folder);
 
+// Fills the file system that holds `path` with a new file at `path` until a write fails for want
+// of space. False when the disk never filled (a larger file system than the case expects).
+[[nodiscard]] bool FillUntilFull(const QString& path);
+
 // What a command printed, stdout then stderr; a command that failed without a word, or did not
 // run to its end, says so instead of printing nothing.
 QString OutputOf(const QString& program, const QStringList& arguments);

@@ -641,14 +641,7 @@ void TestFileReplacePosix::fullDiskKeepsThePreviousFile() {
     if (hardLink)
         QVERIFY(::link(NativePath(path).constData(),
                        NativePath(dir.filePath("link.php")).constData()) == 0);
-    {
-        QFile filler(dir.filePath("filler"));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(512, 'f');
-        int blocks = 0;
-        while (filler.write(block) == block.size())
-            QVERIFY(++blocks < 1000);
-    }
+    QVERIFY(FillUntilFull(dir.filePath("filler")));
 
     QCOMPARE(Save(path, QByteArray(size, 'n')), QStringLiteral("Stream write error"));
     ORVANE_COMPARE_FILE(path, old);

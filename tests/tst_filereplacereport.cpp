@@ -98,12 +98,7 @@ void TestFileReplaceReport::reportSaysWhenAndWhy() {
                  strerror(errno));
         mounted = true;
         QVERIFY(WriteFileBytes(path, "old"));
-        QFile filler(dir.filePath("filler"));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(512, 'f');
-        int blocks = 0;
-        while (filler.write(block) == block.size())
-            QVERIFY(++blocks < 1000);
+        QVERIFY(FillUntilFull(dir.filePath("filler")));
         break;
     }
     }
