@@ -1,40 +1,46 @@
 #pragma once
 
-#include <string>
-#include <utility>
+#include "filereplace/windows/UniqueHandle.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include <string>
+#include <string_view>
 
 namespace orvane::filereplace::windows {
 
-// A new file beside a target, with a short name of its own independent of the target's, so that
-// it fits beside a name of full length. Its handle is closed, and the file deleted, when this
-// object goes, unless Release() said that it has become something to keep.
+// A new file in a folder, named `.~ov<tag>-<process id>-<number>`: short, so that it fits beside
+// a name of full length, and with the process that made it, so that a later save can tell a
+// leftover from a file still in use. Its handle is closed, and the file deleted, when this object
+// goes, unless Release() said that it has become something to keep.
 class TemporaryFile {
 public:
     // Makes the file new, never opening an existing one; on failure name() is empty and
-    // GetLastError() says why. `tag` tells the temporary files of one replacement apart.
-    static TemporaryFile Beside(const std::wstring& target, const wchar_t* tag);
+    // GetLastError() says why. `tag` tells the temporary files of one replacement apart. While
+    // `doomed` and open, the file is marked for deletion, so that it goes with a process that is
+    // killed; Keep() lifts the mark.
+    static TemporaryFile In(const std::wstring& folder, const wchar_t* tag, bool doomed);
 
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile();
 
-    HANDLE handle() const { return handle_; }
+    HANDLE handle() const { return handle_.get(); }
     const std::wstring& name() const { return name_; }
+    // Lifts the deletion mark, so that the file outlives its handle.
+    bool Keep();
     // Closes the handle; false when closing failed (the last buffered bytes may be lost).
-    bool Close();
+    bool Close() { return handle_.Close(); }
     // The file is no longer this object's to delete.
     void Release() { name_.clear(); }
 
+    // True when `name` is of the pattern above; `process` is then the process that made it.
+    static bool IsTemporaryName(std::wstring_view name, DWORD& process);
+
 private:
-    TemporaryFile(std::wstring name, HANDLE handle) : name_(std::move(name)), handle_(handle) {}
+    TemporaryFile(std::wstring name, UniqueHandle handle)
+        : name_(std::move(name)), handle_(std::move(handle)) {}
 
     std::wstring name_;
-    HANDLE handle_;
+    UniqueHandle handle_;
 };
 
 } // namespace orvane::filereplace::windows

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvane::filereplace::windows {
+
+// True when Windows takes the last name of `path` for a device (CON, PRN, AUX, NUL, COM0-9,
+// LPT0-9 and the superscript COM and LPT numbers), whatever its case and extension and with
+// trailing dots and spaces, or when `path` is in the device namespace (\\.\ or \\?\GLOBALROOT).
+bool NamesDevice(std::wstring_view path);
+
+// `path` made absolute and clean (separators, "." and "..", trailing dots and spaces) the way
+// Windows reads it, then written with the \\?\ prefix, which lifts the MAX_PATH limit. Empty, with
+// GetLastError() saying why, when it cannot be made absolute.
+std::wstring ExtendedPath(const std::wstring& path);
+
+// The folder part of an absolute path, with its final separator.
+std::wstring FolderOf(const std::wstring& path);
+
+} // namespace orvane::filereplace::windows

@@ -1,0 +1,16 @@
+#include "filereplace/windows/ReturnBackup.h"
+
+namespace orvane::filereplace::windows {
+
+Failure ReturnBackup(TemporaryFile& backup, const std::wstring& target) {
+    const std::wstring old = backup.name();
+    backup.Release(); // it holds the old file now, whatever happens
+    if (::MoveFileExW(old.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+        return Failure::Writing({ERROR_UNABLE_TO_MOVE_REPLACEMENT, std::system_category()});
+    const DWORD attributes = ::GetFileAttributesW(old.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        ::SetFileAttributesW(old.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
+    return Failure::Writing({ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, std::system_category()});
+}
+
+} // namespace orvane::filereplace::windows

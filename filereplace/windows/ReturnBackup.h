@@ -1,0 +1,15 @@
+#pragma once
+
+#include "filereplace/ReplaceFile.h"
+#include "filereplace/windows/TemporaryFile.h"
+
+namespace orvane::filereplace::windows {
+
+// For when ReplaceFileW reported that the old file is under the backup name and the new one could
+// not take its place: moves the backup back to `target`, never over a file that took the name
+// meanwhile. The failure says which happened: ERROR_UNABLE_TO_MOVE_REPLACEMENT when the old file
+// is back as it was, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 when it is still under the backup name,
+// which is then kept read-only so that no later save removes it as a leftover.
+[[nodiscard]] Failure ReturnBackup(TemporaryFile& backup, const std::wstring& target);
+
+} // namespace orvane::filereplace::windows
