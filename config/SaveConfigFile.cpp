@@ -11,12 +11,10 @@
 
 namespace orvane {
 
-#ifndef Q_OS_WIN
 // While a file with other names is rewritten where it stands, its first bytes are these: PHP
 // stops reading the file there, so a page that includes it meanwhile prints nothing of it and
 // reads none of its values.
 constexpr std::string_view kInertStart = "<?php __halt_compiler();";
-#endif
 
 // The path made absolute as the user gave it: ".." is left for the file system to resolve, so
 // that the message never names a folder that was not looked at.
@@ -88,11 +86,7 @@ bool CannotBeNamed(const QString& path) {
 }
 
 std::optional<filereplace::Failure> Replace(const QString& path, std::string_view bytes) {
-#ifdef Q_OS_WIN
-    return filereplace::ReplaceFile(NativePath(path), bytes);
-#else
     return filereplace::ReplaceFile(NativePath(path), bytes, kInertStart);
-#endif
 }
 
 } // namespace

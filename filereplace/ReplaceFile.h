@@ -42,16 +42,15 @@ struct Failure {
 // half-written or lost file behind, and a replaced file stays the same file to everyone who uses
 // it. `path` holds native bytes on POSIX and UTF-16 on Windows; a relative one is taken from the
 // current folder. Returns nothing on success.
+//
+// Where the file must be rewritten where it stands (it has other names), the first change is
+// `inertStart` written over the start of the old bytes, which must make whatever follows it inert
+// to the file's reader (no longer than `bytes`), and the start of `bytes` is written over it last.
+// At every moment the file then holds the old bytes, the new ones, or bytes that begin with
+// `inertStart`.
 [[nodiscard]] std::optional<Failure> ReplaceFile(const std::filesystem::path& path,
-                                                 std::string_view bytes);
-
-// The same, for where the file must be rewritten where it stands (it has other names): then the
-// first change is `inertStart` written over the start of the old bytes, which must make whatever
-// follows it inert to the file's reader (no longer than `bytes`), and the start of `bytes` is
-// written over it last. At every moment the file holds the old bytes, the new ones, or bytes
-// that begin with `inertStart`.
-[[nodiscard]] std::optional<Failure>
-ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::string_view inertStart);
+                                                 std::string_view bytes,
+                                                 std::string_view inertStart = {});
 
 } // namespace orvane::filereplace
 

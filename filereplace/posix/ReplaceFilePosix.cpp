@@ -63,10 +63,6 @@ std::error_code RequireNotAppendOnly(const Target& target) {
 
 } // namespace
 
-std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
-    return ReplaceFile(path, bytes, {});
-}
-
 std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
                                    std::string_view inertStart) {
     // Walked as given: "link/.." is the link's target's parent, as the kernel resolves it, and a

@@ -115,7 +115,8 @@ std::optional<Failure> ReplaceExisting(const std::wstring& target, std::string_v
 
 } // namespace
 
-std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
+std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
+                                   std::string_view inertStart) {
     // Before anything is opened: opening a device may already act on it.
     if (windows::NamesDevice(path.native()))
         return Failure::Before(make_error_code(Refusal::Device));
@@ -147,7 +148,7 @@ std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::strin
     // Other names of the file would keep the old bytes if a new file took this name; a file
     // that Windows cannot name is not replaced by name either.
     if (information.nNumberOfLinks > 1 || final.empty())
-        return windows::RewriteInPlace(file.get(), bytes);
+        return windows::RewriteInPlace(file.get(), bytes, inertStart);
     file.Close();
     return ReplaceExisting(final, bytes);
 }

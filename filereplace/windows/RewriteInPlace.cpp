@@ -7,11 +7,6 @@
 namespace orvane::filereplace::windows {
 namespace {
 
-// Put over the first bytes while the rest changes: a reader of the file as a PHP script stops
-// at it, prints nothing and reads nothing after it, so no half-written state shows old secrets or
-// prints a tail. The new bytes' own head goes last.
-constexpr std::string_view kNeutralHead = "<?php __halt_compiler();";
-
 std::error_code LastError() {
     return {static_cast<int>(::GetLastError()), std::system_category()};
 }
@@ -28,22 +23,24 @@ void Reserve(HANDLE file, LONGLONG size) {
     ::SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation);
 }
 
-bool WriteNew(HANDLE file, std::string_view bytes, LONGLONG oldSize) {
+// The inert start goes over the first bytes while the rest changes; the new bytes' own start goes
+// last.
+bool WriteNew(HANDLE file, std::string_view bytes, LONGLONG oldSize, std::string_view inertStart) {
     const auto newSize = LONGLONG(bytes.size());
-    if (bytes.size() < kNeutralHead.size())
+    if (bytes.size() < inertStart.size())
         return WriteAllAt(file, bytes, 0) && SetSize(file, newSize) && Flush(file);
-    return WriteAllAt(file, kNeutralHead, 0) && Flush(file) &&
+    return WriteAllAt(file, inertStart, 0) && Flush(file) &&
            SetSize(file, std::max(oldSize, newSize)) &&
-           WriteAllAt(file, bytes.substr(kNeutralHead.size()), LONGLONG(kNeutralHead.size())) &&
+           WriteAllAt(file, bytes.substr(inertStart.size()), LONGLONG(inertStart.size())) &&
            SetSize(file, newSize) && Flush(file) &&
-           WriteAllAt(file, bytes.substr(0, kNeutralHead.size()), 0) && Flush(file);
+           WriteAllAt(file, bytes.substr(0, inertStart.size()), 0) && Flush(file);
 }
 
-// Best effort, in the same order, behind the neutral head: the write that failed is what is
+// Best effort, in the same order, behind the inert start: the write that failed is what is
 // reported.
-void PutBack(HANDLE file, std::string_view old) {
-    const std::size_t head = std::min(old.size(), kNeutralHead.size());
-    if (WriteAllAt(file, kNeutralHead.substr(0, head), 0) &&
+void PutBack(HANDLE file, std::string_view old, std::string_view inertStart) {
+    const std::size_t head = std::min(old.size(), inertStart.size());
+    if (WriteAllAt(file, inertStart.substr(0, head), 0) &&
         WriteAllAt(file, old.substr(head), LONGLONG(head)) && SetSize(file, LONGLONG(old.size())) &&
         Flush(file) && WriteAllAt(file, old.substr(0, head), 0))
         Flush(file);
@@ -51,15 +48,16 @@ void PutBack(HANDLE file, std::string_view old) {
 
 } // namespace
 
-std::optional<Failure> RewriteInPlace(HANDLE file, std::string_view bytes) {
+std::optional<Failure> RewriteInPlace(HANDLE file, std::string_view bytes,
+                                      std::string_view inertStart) {
     std::vector<char> old;
     if (!ReadAll(file, old))
         return Failure::Before(LastError());
     Reserve(file, LONGLONG(std::max(old.size(), bytes.size())));
     std::optional<Failure> failure;
-    if (!WriteNew(file, bytes, LONGLONG(old.size()))) {
+    if (!WriteNew(file, bytes, LONGLONG(old.size()), inertStart)) {
         failure = Failure::Writing(LastError());
-        PutBack(file, std::string_view(old.data(), old.size()));
+        PutBack(file, std::string_view(old.data(), old.size()), inertStart);
     }
     ::SecureZeroMemory(old.data(), old.size());
     return failure;

@@ -7,8 +7,9 @@ namespace orvane::filereplace::windows {
 
 // Writes `bytes` over the file open as `file` (for reading and writing, shared with no one), for
 // a file that must stay the same file, such as one with other hard links. At every moment the
-// file holds its old bytes, the new ones, or bytes that start with a neutral head (see the .cpp);
-// on failure the old bytes are put back as far as the disk allows.
-[[nodiscard]] std::optional<Failure> RewriteInPlace(HANDLE file, std::string_view bytes);
+// file holds its old bytes, the new ones, or bytes that start with `inertStart` (see
+// ReplaceFile); on failure the old bytes are put back as far as the disk allows.
+[[nodiscard]] std::optional<Failure> RewriteInPlace(HANDLE file, std::string_view bytes,
+                                                    std::string_view inertStart);
 
 } // namespace orvane::filereplace::windows
