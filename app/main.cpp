@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // Orvane Config Builder: start-up.
 #include "app/CommandLine.h"
 #include "app/EndingSignals.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // The least any Qt Widgets window with text costs: one label in a window. Start-up figures of
 // the tool are given as ratios to this.
 #include "bench/FirstFrameMark.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // A 1 MB paste into a masked field, the field's repaint, and Save with the dialog answered at
 // once: how long the window is busy for each. Prints figures; asserts nothing.
 #include "tests/ModalAnswers.h"

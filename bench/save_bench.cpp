@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // Time of one save apart from the dialog: BuildConfigText and the atomic write, for
 // the start-up values and for one value of growing size. Prints a table; asserts nothing.
 #include "config/ConfigText.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // The tool's start-up as app/main.cpp runs it, the same window from the same library, ended by
 // the first-frame mark. Left out: the command line (none is given) and the private settings
 // folder (a mkdir that the ending at the first frame would leave behind in /tmp).

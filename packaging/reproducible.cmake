@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Orvane Config Builder developers
 # Builds that give the same bytes in any folder and at any time (ORVANE_REPRODUCIBLE): the source
 # and build folders are mapped out of everything compiled (debug information, __FILE__), and the
 # Windows executable carries no link time. Times come from SOURCE_DATE_EPOCH, which the package

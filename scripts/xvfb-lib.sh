@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Orvane Config Builder developers
 # shellcheck shell=bash
 # Sourced by the scripts that need a real X server. start_xvfb DIR starts Xvfb on a free display
 # (writing its files into DIR), exports DISPLAY and QT_QPA_PLATFORM=xcb, and sets xvfb_pid;

@@ -1,4 +1,6 @@
 <?php
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // Includes each config file given on the command line, the way the web site does, and prints
 // every variable it assigns in hex, one per line, so that the test can compare bytes.
 const VARIABLES = ['dbhost', 'dbname', 'dbusername', 'dbpassword',

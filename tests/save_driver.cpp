@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // Saves the bytes of one file over another with the tool's own saving code, and prints "saved"
 // or the message the user would see. The fault-injection test runs it under strace; the two
 // getppid() calls mark where the save begins and ends in the trace.

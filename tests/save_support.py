@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Orvane Config Builder developers
 """What the saving tests share: running save_driver (as root or as nobody, under strace or in a
 namespace), file systems made and removed by the test, and reading a file back with PHP."""
 import contextlib

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // The text of config.php: the exact bytes, escaping, and conversion of typed text.
 #include "config/ConfigText.h"
 #include "config/TextEncoding.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // Text stays readable under a dark system palette: on the window's fixed light faces (buttons,
 // focused fields) the text keeps a contrast of at least 4.5:1, measured from the drawn pixels.
 // The same measure under the default palette guards the usual look.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // Replacing config.php on Linux: creating and replacing it, keeping the file that people and the
 // web server rely on, following links as the kernel would, refusing what is not a plain file, and
 // every failure leaving the old file as it was. Each case saves as the tool does and checks the

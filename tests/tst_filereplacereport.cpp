@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // What the file-replacement module itself reports, before the tool words it: whether writing had
 // begun, and the system's reason or a reason of the module's own.
 #include "filereplace/ReplaceFile.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // Saving on Windows: creating and replacing config.php in one step, keeping what the old file had
 // (its other hard links too), following a symbolic link, never taking a name that exists, leaving
 // no temporary files behind, and the system's own text for each failure, with the old file left as

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // The window's commands, driven as a user drives them: clicks, keys, the real Qt file dialog.
 #include "config/ConfigText.h"
 #include "tests/FieldFacts.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // The test helper that answers modal dialogs: it answers the modal it is made for, reports and
 // closes one that nobody answers, and stops with its scope.
 #include "tests/ModalAnswers.h"

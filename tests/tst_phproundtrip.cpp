@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // PHP itself reads generated files back: it must print nothing and see every value byte for byte.
 #include "config/ConfigText.h"
 #include "config/SaveConfigFile.h"

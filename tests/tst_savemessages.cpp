@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // The tool's messages for a save that failed: the path shown made absolute, and the system's
 // text trimmed and in the user's language and encoding.
 #include "config/SaveConfigFile.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // The window's definition: geometry, fonts, colours and pixels as drawn. Run at scale 1 and 2.
 #include "tests/FieldFacts.h"
 #include "tests/ModalAnswers.h"

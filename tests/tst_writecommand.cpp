@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // orvane-config --write against the window: for each set of values the command writes exactly
 // the bytes that the window's Save writes (the real window, driven offscreen), refuses what the
 // window refuses with the same words, and PHP reads every value back.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 #pragma once
 
 // The application object's identity (the title shown in the task bar and error boxes, and the

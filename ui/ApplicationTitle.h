@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 #pragma once
 
 // The application's title: the main window's caption, the task-bar label and the caption of

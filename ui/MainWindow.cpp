@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // The window's commands.
 #include "ui/MainWindow.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // The window's definition: every control's place, colours, fonts and the tab order. Coordinates
 // are pixels at 96 dpi (left, top, width, height within the parent); Qt scales them as a whole
 // on denser displays.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // Replacing a file on Linux and other POSIX systems.
 //
 // The path is first walked one name at a time, as the kernel would walk it for this user (links

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 // Replacing a file on Windows: the bytes go into a temporary file beside the target, which then
 // takes the target's place in one step, so the old file stays whole until the new one is
 // complete. A file with other hard links is rewritten in place instead, and a symbolic link is

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "filereplace/windows/StaleTemporaries.h"
 
 #include "filereplace/windows/TemporaryFile.h"

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Orvane Config Builder developers
 # Debian's build flags for a package (ORVANE_DEBIAN_BUILD_FLAGS), as dpkg-buildflags gives them
 # with every hardening feature on. Run in the source folder, its file-prefix map takes that folder
 # to ".". Debian 12's dpkg predates the stack clash and control-flow protection features, so

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Orvane Config Builder developers
 # The Debian package (cpack -G DEB in the build folder). Its copyright file, changelog and manual
 # page are installed by resources/.
 set(CPACK_PACKAGE_NAME orvane-config-builder)

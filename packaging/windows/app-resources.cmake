@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Orvane Config Builder developers
 # The Windows executable and its console twin: their icon, version information and manifest as a
 # resource script, and the zip that ships them (target orvane-config-zip). Included from
 # app/CMakeLists.txt.

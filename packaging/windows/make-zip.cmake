@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Orvane Config Builder developers
 # Packs <BUILD>/<NAME>.zip (cmake -P, from the orvane-config-zip target): the stripped executable
 # and its console twin, the licences, and a relink folder with the tool's own objects and their
 # link lines, so that a user can link them against another build of Qt, as the LGPL asks of a

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Orvane Config Builder developers
 # Cross-compiling for 64-bit Windows with Debian's mingw-w64 (the POSIX thread model, which
 # std::thread and Qt need).
 set(CMAKE_SYSTEM_NAME Windows)
