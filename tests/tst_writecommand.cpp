@@ -202,7 +202,12 @@ void TestWriteCommand::sameBytesAsTheWindow() {
     QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
 
     if (!refusal.isEmpty()) {
-        QCOMPARE(err, "orvane-config: " + refusal + '\n');
+#ifdef Q_OS_WIN
+        const QString lineEnd = QStringLiteral("\r\n"); // text-mode standard error
+#else
+        const QString lineEnd = QStringLiteral("\n");
+#endif
+        QCOMPARE(err, "orvane-config: " + refusal + lineEnd);
         QCOMPARE(tool.exitCode(), 1);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
         return;
