@@ -36,22 +36,30 @@ int Refuse(const QString& message) {
     return 1;
 }
 
+int RefuseTakenName(const QString& path) {
+    return Refuse(
+        CannotCreateMessage(path, QStringLiteral("A file is already there; --force replaces it")));
+}
+
 } // namespace
 
 int RunWriteCommand(const QCommandLineParser& parser) {
     const QString path = WritePath(parser);
+    const bool force = ForceRequested(parser);
+    // Told before any password is asked for; the save itself checks again.
     const bool replacing = SomethingIsThere(path);
-    if (replacing && !ForceRequested(parser)) {
-        return Refuse(CannotCreateMessage(
-            path, QStringLiteral("A file is already there; --force replaces it")));
-    }
+    if (replacing && !force)
+        return RefuseTakenName(path);
     try {
         FieldMap<QString> texts = ValuesFromOptions(parser);
         ReadPasswords(texts);
         // As the window's Save: the values in the system's encoding, one refused naming its
         // field, then the same text and the same saving.
         const std::string text = BuildConfigText(EncodeConfigValues(texts));
-        SaveConfigFile(path, text);
+        if (force)
+            SaveConfigFile(path, text);
+        else if (!CreateConfigFile(path, text))
+            return RefuseTakenName(path); // it appeared while the passwords were typed
         if (VerboseRequested(parser)) {
             PrintText(stdout,
                       QStringLiteral("%1 \"%2\" (%3 bytes).\n")

@@ -87,8 +87,20 @@ bool CannotBeNamed(const QString& path) {
 #endif
 }
 
-std::optional<filereplace::Failure> Replace(const QString& path, std::string_view bytes) {
-    return filereplace::ReplaceFile(NativePath(path), bytes, kInertStart);
+// Saves through `save`, which gets the native path; throws SaveError for a name that cannot be
+// saved under and for every failure that `save` reports.
+template <typename Save>
+void Save(const QString& path, Save save) {
+    if (CannotBeNamed(path))
+        throw SaveError(CannotCreateMessage(
+            path, QStringLiteral("The name holds characters that this system cannot write in a "
+                                 "file name")));
+    const std::optional<filereplace::Failure> failure = save(NativePath(path));
+    if (!failure)
+        return;
+    if (failure->stage == filereplace::Failure::Stage::Writing)
+        throw SaveError(QStringLiteral("Stream write error"));
+    throw SaveError(CannotCreateMessage(path, ReasonText(failure->reason)));
 }
 
 } // namespace
@@ -100,16 +112,19 @@ QString SaveError::message() const {
 }
 
 void SaveConfigFile(const QString& path, std::string_view bytes) {
-    if (CannotBeNamed(path))
-        throw SaveError(CannotCreateMessage(
-            path, QStringLiteral("The name holds characters that this system cannot write in a "
-                                 "file name")));
-    const std::optional<filereplace::Failure> failure = Replace(path, bytes);
-    if (!failure)
-        return;
-    if (failure->stage == filereplace::Failure::Stage::Writing)
-        throw SaveError(QStringLiteral("Stream write error"));
-    throw SaveError(CannotCreateMessage(path, ReasonText(failure->reason)));
+    Save(path, [bytes](const std::filesystem::path& native) {
+        return filereplace::ReplaceFile(native, bytes, kInertStart);
+    });
+}
+
+bool CreateConfigFile(const QString& path, std::string_view bytes) {
+    bool taken = false;
+    Save(path, [bytes, &taken](const std::filesystem::path& native) {
+        std::optional<filereplace::Failure> failure = filereplace::CreateNewFile(native, bytes);
+        taken = failure && failure->reason == std::errc::file_exists;
+        return taken ? std::nullopt : failure;
+    });
+    return !taken;
 }
 
 } // namespace orvane

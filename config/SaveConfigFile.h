@@ -23,6 +23,11 @@ public:
 // error" once writing had begun.
 void SaveConfigFile(const QString& path, std::string_view bytes);
 
+// Writes `bytes` to a new file at `path` as SaveConfigFile creates one, but never replaces
+// anything: returns false, with nothing written, when the name is taken (even by a link that
+// leads nowhere), before or during the save. Throws SaveError as SaveConfigFile does.
+[[nodiscard]] bool CreateConfigFile(const QString& path, std::string_view bytes);
+
 // "Cannot create file "<path made absolute, native separators>". <reason>": the message of a save
 // refused before anything was written.
 QString CannotCreateMessage(const QString& path, const QString& reason);

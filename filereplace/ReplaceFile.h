@@ -54,6 +54,13 @@ struct Failure {
                                                  std::string_view bytes,
                                                  std::string_view inertStart = {});
 
+// Creates the file at `path` with `bytes` as ReplaceFile creates a new one, but never replaces
+// anything: when the name is taken (by a file, a folder, a device or a link that leads nowhere),
+// before writing or while it goes on, it fails with std::errc::file_exists before the name is
+// touched, and what is there is left as it was.
+[[nodiscard]] std::optional<Failure> CreateNewFile(const std::filesystem::path& path,
+                                                   std::string_view bytes);
+
 } // namespace orvane::filereplace
 
 template <> struct std::is_error_code_enum<orvane::filereplace::Refusal> : std::true_type {};

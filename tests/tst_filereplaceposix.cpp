@@ -77,6 +77,8 @@ private slots:
 
     void newFileIsReadableByOwnerAndGroupOnly_data();
     void newFileIsReadableByOwnerAndGroupOnly();
+    void newFileOnlyTakesAFreeName_data();
+    void newFileOnlyTakesAFreeName();
     void replacementKeepsTheModeBits_data();
     void replacementKeepsTheModeBits();
     void replacementKeepsOwnerAclAttributesAndLinks_data();
@@ -132,6 +134,61 @@ void TestFileReplacePosix::newFileIsReadableByOwnerAndGroupOnly() {
     ORVANE_COMPARE_FILE(path, kText);
     QCOMPARE(ModeOf(path), mode_t(mode));
     QCOMPARE(FolderEntries(dir.path()), QStringList{"config.php"});
+}
+
+void TestFileReplacePosix::newFileOnlyTakesAFreeName_data() {
+    QTest::addColumn<QString>("taker"); // what has the name already; empty: nothing
+    QTest::newRow("free name") << "";
+    QTest::newRow("a file") << "file";
+    QTest::newRow("a link that leads nowhere") << "dangling link";
+    QTest::newRow("a link to a file") << "link";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a named pipe") << "named pipe";
+}
+
+// Creating never replaces: whatever has the name stays as it was, and a link is not followed.
+void TestFileReplacePosix::newFileOnlyTakesAFreeName() {
+    QFETCH(QString, taker);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.php");
+    const QString elsewhere = dir.filePath("elsewhere.php");
+    const QByteArray native = NativePath(path);
+    if (taker == "file")
+        QVERIFY(WriteFileBytes(path, kOld));
+    if (taker == "link")
+        QVERIFY(WriteFileBytes(elsewhere, kOld));
+    if (taker.endsWith("link"))
+        QVERIFY(::symlink(NativePath(elsewhere).constData(), native.constData()) == 0);
+    if (taker == "folder")
+        QVERIFY(QDir(dir.path()).mkdir("config.php"));
+    if (taker == "named pipe")
+        QVERIFY(::mkfifo(native.constData(), 0644) == 0);
+    const struct stat before = StatusOf(path);
+
+    bool created = false;
+    try {
+        created = CreateConfigFile(path, Bytes(kText));
+    } catch (const SaveError& error) {
+        QFAIL(qPrintable(error.message()));
+    }
+    QCOMPARE(created, taker.isEmpty());
+    if (created) {
+        ORVANE_COMPARE_FILE(path, kText);
+        QCOMPARE(ModeOf(path), mode_t(0640));
+    } else {
+        const struct stat after = StatusOf(path);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        if (taker == "file")
+            ORVANE_COMPARE_FILE(path, kOld);
+    }
+    if (taker == "link")
+        ORVANE_COMPARE_FILE(elsewhere, kOld);
+    QCOMPARE(QFileInfo::exists(elsewhere), taker == "link");
+    QStringList expected{"config.php"};
+    if (taker == "link")
+        expected << "elsewhere.php";
+    QCOMPARE(FolderEntries(dir.path()), expected);
 }
 
 void TestFileReplacePosix::replacementKeepsTheModeBits_data() {

@@ -93,4 +93,18 @@ std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::strin
     return RewriteInPlace(target, bytes, inertStart);
 }
 
+std::optional<Failure> CreateNewFile(const std::filesystem::path& path, std::string_view bytes) {
+    Target target;
+    if (const std::error_code error = ResolveTarget(path.native(), target, FinalLink::Keep))
+        return Failure::Before(error);
+    if (target.exists)
+        return Failure::Before(std::make_error_code(std::errc::file_exists));
+    RemoveStaleTemporaries(target.folder.get());
+    std::optional<Failure> failure = CreateAtomically(target, bytes);
+    // A name taken while the text was written: the temporary file is gone, the name untouched.
+    if (failure && failure->reason == std::errc::file_exists)
+        return Failure::Before(std::make_error_code(std::errc::file_exists));
+    return failure;
+}
+
 } // namespace orvane::filereplace

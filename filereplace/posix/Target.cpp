@@ -102,7 +102,7 @@ std::error_code ReadLink(int folder, const std::string& name, const struct stat&
 // as the kernel does, so that the rule for links applies to every link on the way, folders
 // included, and every step works on the folder just opened rather than on a path that could
 // change meanwhile.
-std::error_code ResolveTarget(const std::string& path, Target& target) {
+std::error_code ResolveTarget(const std::string& path, Target& target, FinalLink finalLink) {
     if (path.empty())
         return SystemError(ENOENT);
     std::deque<std::string> names;
@@ -134,6 +134,10 @@ std::error_code ResolveTarget(const std::string& path, Target& target) {
             if (errno != ENOENT || !last)
                 return LastError();
             target = {std::move(folder), name, false, {}, false}; // a new file
+            return {};
+        }
+        if (S_ISLNK(status.st_mode) && last && finalLink == FinalLink::Keep) {
+            target = {std::move(folder), name, true, status, false};
             return {};
         }
         if (S_ISLNK(status.st_mode)) {

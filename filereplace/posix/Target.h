@@ -34,8 +34,11 @@ struct Target {
 // belongs to this user or to the folder's owner. The kernel's own links (/proc/PID/root,
 // /proc/PID/fd/N) are followed by the kernel. A path ending in "/." or "/.." names a folder, as it
 // does to the kernel. Fails with EACCES for a link or file that may not be used, ELOOP for a loop,
-// or the system's reason for a name that cannot be looked up.
-[[nodiscard]] std::error_code ResolveTarget(const std::string& path, Target& target);
+// or the system's reason for a name that cannot be looked up. With FinalLink::Keep a link at the
+// final name is the target itself (exists, with the link's own status) and is not followed.
+enum class FinalLink { Follow, Keep };
+[[nodiscard]] std::error_code ResolveTarget(const std::string& path, Target& target,
+                                            FinalLink finalLink = FinalLink::Follow);
 
 // Fails with a Refusal unless `status` is a regular file's: a device, a named pipe or a socket is
 // never opened for writing, so nothing can block or be sent there.

@@ -155,4 +155,25 @@ std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::strin
     return ReplaceExisting(final, bytes);
 }
 
+std::optional<Failure> CreateNewFile(const std::filesystem::path& path, std::string_view bytes) {
+    const auto taken = [] { return Failure::Before(std::make_error_code(std::errc::file_exists)); };
+    if (windows::NamesDevice(path.native()))
+        return Failure::Before(make_error_code(Refusal::Device));
+    const std::wstring target = windows::ExtendedPath(path.native());
+    if (target.empty())
+        return Failure::Before(LastError());
+    // The name itself, not what a link there leads to: a link counts as taken.
+    if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return taken();
+    if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND)
+        return Failure::Before(SystemError(error));
+    windows::RemoveStaleTemporaries(windows::FolderOf(target));
+    std::optional<Failure> failure = CreateNew(target, bytes);
+    if (failure && failure->reason.category() == std::system_category() &&
+        (failure->reason.value() == ERROR_ALREADY_EXISTS ||
+         failure->reason.value() == ERROR_FILE_EXISTS))
+        return taken();
+    return failure;
+}
+
 } // namespace orvane::filereplace
