@@ -207,10 +207,12 @@ private slots:
     void failureKeepsTheOldFile();
     void heldOpenFileIsNotTouched();
     void fullDiskKeepsTheOldFile();
+    void hardLinkedFileIsRewrittenInPlace_data();
     void hardLinkedFileIsRewrittenInPlace();
-    void hardLinkedFileKeepsItsTextOnAFullDisk();
     void symbolicLinkIsFollowed();
     void nameThatExistsIsNotTaken();
+    void newFileOnlyTakesAFreeName_data();
+    void newFileOnlyTakesAFreeName();
     void deviceNamesAreRefused_data();
     void deviceNamesAreRefused();
     void namesLikeDevicesAreSaved_data();
@@ -323,40 +325,39 @@ void TestFileReplaceWindows::fullDiskKeepsTheOldFile() {
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
 }
 
-// Another name of the file would keep the old text if a new file took this one's place.
+void TestFileReplaceWindows::hardLinkedFileIsRewrittenInPlace_data() {
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("the new text in place") << false;
+    QTest::newRow("the old text kept on a full disk") << true;
+}
+
+// Another name of the file would keep the old text if a new file took this one's place; a failed
+// rewrite puts the old text back. scripts/test-windows names a folder on a small file system in
+// ORVANE_SMALL_DISK.
 void TestFileReplaceWindows::hardLinkedFileIsRewrittenInPlace() {
-    QTemporaryDir dir;
+    QFETCH(bool, fullDisk);
+    const QString small = qEnvironmentVariable("ORVANE_SMALL_DISK");
+    if (fullDisk && small.isEmpty())
+        QSKIP("ORVANE_SMALL_DISK names no small file system");
+    QTemporaryDir dir((fullDisk ? small : QDir::tempPath()) + "/links-XXXXXX");
+    QVERIFY(dir.isValid());
     const QString path = dir.filePath("config.php");
     const QString other = dir.filePath("other.php");
-    QVERIFY(test::WriteFileBytes(path, kOld + QByteArray(4096, '#'))); // longer than the new text
+    const QByteArray old = kOld + QByteArray(4096, '#'); // longer than the new text
+    QVERIFY(test::WriteFileBytes(path, old));
     QVERIFY(::CreateHardLinkW(Wide(other).c_str(), Wide(path).c_str(), nullptr));
     const std::optional<FileIdentity> before = IdentityOf(path);
     QVERIFY(before.has_value());
     QCOMPARE(before->links, DWORD(2));
-    QCOMPARE(ErrorOf(path), QStringLiteral("no error"));
-    ORVANE_COMPARE_FILE(path, QByteArray::fromStdString(kText));
-    ORVANE_COMPARE_FILE(other, QByteArray::fromStdString(kText));
+
+    const std::string bytes = fullDisk ? std::string(8 << 20, 'x') : kText;
+    QCOMPARE(ErrorOf(path, bytes),
+             fullDisk ? QStringLiteral("Stream write error") : QStringLiteral("no error"));
+    const QByteArray expected = fullDisk ? old : QByteArray::fromStdString(kText);
+    ORVANE_COMPARE_FILE(path, expected);
+    ORVANE_COMPARE_FILE(other, expected);
     QCOMPARE(IdentityOf(path), before);
     QCOMPARE(IdentityOf(other), before);
-    QCOMPARE(test::FolderEntries(dir.path()), (QStringList{"config.php", "other.php"}));
-}
-
-// scripts/test-windows names a folder on a small file system in ORVANE_SMALL_DISK.
-void TestFileReplaceWindows::hardLinkedFileKeepsItsTextOnAFullDisk() {
-    const QString small = qEnvironmentVariable("ORVANE_SMALL_DISK");
-    if (small.isEmpty())
-        QSKIP("ORVANE_SMALL_DISK names no small file system");
-    QTemporaryDir dir(small + "/links-XXXXXX");
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("config.php");
-    const QString other = dir.filePath("other.php");
-    QVERIFY(test::WriteFileBytes(path, kOld));
-    QVERIFY(::CreateHardLinkW(Wide(other).c_str(), Wide(path).c_str(), nullptr));
-    const std::string tooBig(8 << 20, 'x');
-    QCOMPARE(ErrorOf(path, tooBig), QStringLiteral("Stream write error"));
-    ORVANE_COMPARE_FILE(path, kOld);
-    ORVANE_COMPARE_FILE(other, kOld);
-    QCOMPARE(IdentityOf(path)->links, DWORD(2));
     QCOMPARE(test::FolderEntries(dir.path()), (QStringList{"config.php", "other.php"}));
 }
 
@@ -395,6 +396,61 @@ void TestFileReplaceWindows::nameThatExistsIsNotTaken() {
     QVERIFY(test::WriteFileBytes(missing, kOld));
     ORVANE_COMPARE_FILE(link, kOld);
     QCOMPARE(test::FolderEntries(dir.path()), (QStringList{"config.php", "missing.php"}));
+}
+
+void TestFileReplaceWindows::newFileOnlyTakesAFreeName_data() {
+    QTest::addColumn<QString>("taker"); // what has the name already; empty: nothing
+    QTest::newRow("free name") << "";
+    QTest::newRow("a file") << "file";
+    QTest::newRow("a read-only file") << "read-only file";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a link that leads nowhere") << "dangling link";
+}
+
+// Creating never replaces: whatever has the name stays as it was, and a link is not followed.
+void TestFileReplaceWindows::newFileOnlyTakesAFreeName() {
+    QFETCH(QString, taker);
+    LinkFolder dir;
+    const QString path = dir.filePath("config.php");
+    const QString elsewhere = dir.filePath("elsewhere.php");
+    if (taker.endsWith("file"))
+        QVERIFY(test::WriteFileBytes(path, kOld));
+    if (taker == "read-only file")
+        QVERIFY(::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY));
+    if (taker == "folder")
+        QVERIFY(QDir(dir.path()).mkdir("config.php"));
+    if (taker == "dangling link") {
+        QVERIFY(test::WriteFileBytes(elsewhere, kOld));
+        if (!MakeSymbolicLink(elsewhere, path))
+            QSKIP("this system makes no symbolic links for this user");
+        QVERIFY(QFile::remove(elsewhere));
+    }
+    const std::optional<FileIdentity> before = IdentityOf(path);
+
+    bool created = false;
+    try {
+        created = CreateConfigFile(path, kText);
+    } catch (const SaveError& error) {
+        QFAIL(qPrintable(error.message()));
+    }
+    QCOMPARE(created, taker.isEmpty());
+    if (created)
+        ORVANE_COMPARE_FILE(path, QByteArray::fromStdString(kText));
+    if (taker.endsWith("file")) {
+        ORVANE_COMPARE_FILE(path, kOld);
+        QCOMPARE(IdentityOf(path), before);
+        ::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    QStringList expected{"config.php"};
+    if (taker == "dangling link") {
+        QVERIFY(!QFileInfo::exists(elsewhere)); // not followed
+        // Still the link: it shows the file once that is there again. (Wine lists no link that
+        // leads nowhere.)
+        QVERIFY(test::WriteFileBytes(elsewhere, kOld));
+        ORVANE_COMPARE_FILE(path, kOld);
+        expected << "elsewhere.php";
+    }
+    QCOMPARE(test::FolderEntries(dir.path()), expected);
 }
 
 void TestFileReplaceWindows::deviceNamesAreRefused_data() {
