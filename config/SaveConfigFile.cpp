@@ -89,8 +89,7 @@ bool CannotBeNamed(const QString& path) {
 
 // Saves through `save`, which gets the native path; throws SaveError for a name that cannot be
 // saved under and for every failure that `save` reports.
-template <typename SaveFunction>
-void Save(const QString& path, SaveFunction save) {
+template <typename SaveFunction> void Save(const QString& path, SaveFunction save) {
     if (CannotBeNamed(path))
         throw SaveError(CannotCreateMessage(
             path, QStringLiteral("The name holds characters that this system cannot write in a "
