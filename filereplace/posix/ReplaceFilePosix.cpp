@@ -22,6 +22,9 @@
 //    turns; the space is secured before the first byte changes; the caller's inert start is
 //    written first, so that at every moment the file holds the old text, the new, or text that
 //    begins inert; the old bytes are put back the same way if writing fails.
+//
+// CreateNewFile takes the first way only: a name that holds anything, a link included, is left
+// alone.
 #include "filereplace/ReplaceFile.h"
 #include "filereplace/posix/FileIdentity.h"
 #include "filereplace/posix/FileSystem.h"
