@@ -29,9 +29,19 @@ stop_xvfb() {
 }
 
 wait_for_window() {
-    local pattern
+    local pattern id deadline=$((SECONDS + 20))
     # The title as a regular expression that matches only itself.
     # shellcheck disable=SC2016 # the $ is one of the characters escaped, not an expansion
     pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
-    timeout 20 xdotool search --sync --onlyvisible --name "$pattern" | head -n1
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        # A window that closes while xdotool looks at it (Wine opens and closes some at start)
+        # ends xdotool with BadWindow; then it looks again.
+        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
 }
