@@ -87,14 +87,15 @@ bool CannotBeNamed(const QString& path) {
 #endif
 }
 
-// Saves through `save`, which gets the native path; throws SaveError for a name that cannot be
-// saved under and for every failure that `save` reports.
-template <typename SaveFunction> void Save(const QString& path, SaveFunction save) {
+void RequireNameable(const QString& path) {
     if (CannotBeNamed(path))
         throw SaveError(CannotCreateMessage(
             path, QStringLiteral("The name holds characters that this system cannot write in a "
                                  "file name")));
-    const std::optional<filereplace::Failure> failure = save(NativePath(path));
+}
+
+// The failure of a save as the user's message: "Stream write error" once writing had begun.
+void ThrowIfFailed(const QString& path, const std::optional<filereplace::Failure>& failure) {
     if (!failure)
         return;
     if (failure->stage == filereplace::Failure::Stage::Writing)
@@ -111,19 +112,18 @@ QString SaveError::message() const {
 }
 
 void SaveConfigFile(const QString& path, std::string_view bytes) {
-    Save(path, [bytes](const std::filesystem::path& native) {
-        return filereplace::ReplaceFile(native, bytes, kInertStart);
-    });
+    RequireNameable(path);
+    ThrowIfFailed(path, filereplace::ReplaceFile(NativePath(path), bytes, kInertStart));
 }
 
 bool CreateConfigFile(const QString& path, std::string_view bytes) {
-    bool taken = false;
-    Save(path, [bytes, &taken](const std::filesystem::path& native) {
-        std::optional<filereplace::Failure> failure = filereplace::CreateNewFile(native, bytes);
-        taken = failure && failure->reason == std::errc::file_exists;
-        return taken ? std::nullopt : failure;
-    });
-    return !taken;
+    RequireNameable(path);
+    const std::optional<filereplace::Failure> failure =
+        filereplace::CreateNewFile(NativePath(path), bytes);
+    if (failure && failure->reason == std::errc::file_exists)
+        return false;
+    ThrowIfFailed(path, failure);
+    return true;
 }
 
 } // namespace orvane

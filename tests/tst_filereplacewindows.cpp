@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 #include <windows.h>
 
 using namespace orvane;
@@ -187,6 +188,15 @@ DWORD EndedProcessId() {
     return id;
 }
 
+// A new folder on the small file system that scripts/test-windows names in ORVANE_SMALL_DISK;
+// null when there is none.
+std::unique_ptr<QTemporaryDir> SmallDiskFolder(const char* name) {
+    const QString small = qEnvironmentVariable("ORVANE_SMALL_DISK");
+    if (small.isEmpty())
+        return nullptr;
+    return std::make_unique<QTemporaryDir>(small + "/" + name + "-XXXXXX");
+}
+
 QString CannotCreate(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot create file \"%1\". %2")
         .arg(QDir::toNativeSeparators(path), reason);
@@ -310,12 +320,11 @@ void TestFileReplaceWindows::heldOpenFileIsNotTouched() {
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
 }
 
-// scripts/test-windows names a folder on a small file system in ORVANE_SMALL_DISK.
 void TestFileReplaceWindows::fullDiskKeepsTheOldFile() {
-    const QString small = qEnvironmentVariable("ORVANE_SMALL_DISK");
-    if (small.isEmpty())
+    const std::unique_ptr<QTemporaryDir> small = SmallDiskFolder("full");
+    if (!small)
         QSKIP("ORVANE_SMALL_DISK names no small file system");
-    QTemporaryDir dir(small + "/full-XXXXXX");
+    const QTemporaryDir& dir = *small;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("config.php");
     QVERIFY(test::WriteFileBytes(path, kOld));
@@ -332,14 +341,14 @@ void TestFileReplaceWindows::hardLinkedFileIsRewrittenInPlace_data() {
 }
 
 // Another name of the file would keep the old text if a new file took this one's place; a failed
-// rewrite puts the old text back. scripts/test-windows names a folder on a small file system in
-// ORVANE_SMALL_DISK.
+// rewrite puts the old text back.
 void TestFileReplaceWindows::hardLinkedFileIsRewrittenInPlace() {
     QFETCH(bool, fullDisk);
-    const QString small = qEnvironmentVariable("ORVANE_SMALL_DISK");
-    if (fullDisk && small.isEmpty())
+    const std::unique_ptr<QTemporaryDir> folder =
+        fullDisk ? SmallDiskFolder("links") : std::make_unique<QTemporaryDir>();
+    if (!folder)
         QSKIP("ORVANE_SMALL_DISK names no small file system");
-    QTemporaryDir dir((fullDisk ? small : QDir::tempPath()) + "/links-XXXXXX");
+    const QTemporaryDir& dir = *folder;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("config.php");
     const QString other = dir.filePath("other.php");
