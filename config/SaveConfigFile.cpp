@@ -38,21 +38,26 @@ QString CannotCreateMessage(const QString& path, const QString& reason) {
 namespace {
 
 QString RefusalText(filereplace::Refusal refusal) {
-    QString what = QStringLiteral("special file");
+    using filereplace::Refusal;
     switch (refusal) {
-    case filereplace::Refusal::Device:
-        what = QStringLiteral("device");
-        break;
-    case filereplace::Refusal::NamedPipe:
-        what = QStringLiteral("named pipe");
-        break;
-    case filereplace::Refusal::Socket:
-        what = QStringLiteral("socket");
-        break;
-    case filereplace::Refusal::SpecialFile:
+    case Refusal::InUse:
+        return QStringLiteral("Another program is using the file; try again once it is done");
+    case Refusal::TooLarge:
+        return QStringLiteral("It is larger than %1 MiB, which no configuration file is, and is "
+                              "left as it was")
+            .arg(filereplace::kLargestRewrite >> 20);
+    case Refusal::Folder:
+        return QStringLiteral("It is a folder, not a file");
+    case Refusal::Device:
+        return QStringLiteral("It is a device, not a regular file");
+    case Refusal::NamedPipe:
+        return QStringLiteral("It is a named pipe, not a regular file");
+    case Refusal::Socket:
+        return QStringLiteral("It is a socket, not a regular file");
+    case Refusal::SpecialFile:
         break;
     }
-    return QStringLiteral("It is a %1, not a regular file").arg(what);
+    return QStringLiteral("It is a special file, not a regular file");
 }
 
 QString ReasonText(const std::error_code& reason) {
@@ -94,12 +99,16 @@ void RequireNameable(const QString& path) {
                                  "file name")));
 }
 
-// The failure of a save as the user's message: "Stream write error" once writing had begun.
+// The failure of a save as the user's message: "Stream write error" once writing had begun,
+// saying so when the file was left holding no settings.
 void ThrowIfFailed(const QString& path, const std::optional<filereplace::Failure>& failure) {
     if (!failure)
         return;
     if (failure->stage == filereplace::Failure::Stage::Writing)
         throw SaveError(QStringLiteral("Stream write error"));
+    if (failure->stage == filereplace::Failure::Stage::Unrestored)
+        throw SaveError(QStringLiteral("Stream write error. The file now holds no settings: save "
+                                       "it again"));
     throw SaveError(CannotCreateMessage(path, ReasonText(failure->reason)));
 }
 
@@ -111,9 +120,9 @@ QString SaveError::message() const {
     return QString::fromUtf8(what());
 }
 
-void SaveConfigFile(const QString& path, std::string_view bytes) {
+void SaveConfigFile(const QString& path, std::string_view bytes, const WaitForFile& pause) {
     RequireNameable(path);
-    ThrowIfFailed(path, filereplace::ReplaceFile(NativePath(path), bytes, kInertStart));
+    ThrowIfFailed(path, filereplace::ReplaceFile(NativePath(path), bytes, kInertStart, pause));
 }
 
 bool CreateConfigFile(const QString& path, std::string_view bytes) {

@@ -4,10 +4,16 @@
 
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 
 namespace orvane {
+
+// Called while another program holds the file to be saved: waits about `step` and returns
+// whether to go on waiting (the save gives up on its own after a few seconds).
+using WaitForFile = std::function<bool(std::chrono::milliseconds step)>;
 
 // Saving failed. The message for the user is carried as UTF-8 in what(); message() gives it
 // back as text.
@@ -20,8 +26,9 @@ public:
 // Writes `bytes` to the file at `path`, replacing it or creating it; a failed save never leaves a
 // half-written or lost file behind. Throws SaveError with "Cannot create file "<path made
 // absolute, native separators>". <reason>" when nothing was written, and with "Stream write
-// error" once writing had begun.
-void SaveConfigFile(const QString& path, std::string_view bytes);
+// error" once writing had begun. While another program holds the file, it waits a few seconds
+// through `pause` (which may end the wait: the save then fails having written nothing).
+void SaveConfigFile(const QString& path, std::string_view bytes, const WaitForFile& pause = {});
 
 // Writes `bytes` to a new file at `path` as SaveConfigFile creates one, but never replaces
 // anything: returns false, with nothing written, when the name is taken (even by a link that

@@ -22,6 +22,12 @@ public:
             return "the name is a socket";
         case Refusal::SpecialFile:
             return "the name is not a regular file";
+        case Refusal::Folder:
+            return "the name is a folder";
+        case Refusal::InUse:
+            return "another program is using the file";
+        case Refusal::TooLarge:
+            return "the file is too large to rewrite in place";
         }
         return "unknown refusal";
     }

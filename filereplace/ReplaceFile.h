@@ -2,7 +2,10 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -17,7 +20,23 @@ enum class Refusal {
     NamedPipe,
     Socket,
     SpecialFile, // any other kind that is not a regular file
+    Folder,      // the name is a folder (where the system's own text does not say so)
+    InUse,       // another program kept the file for longer than a save waits for it
+    TooLarge,    // a file to rewrite where it stands is larger than kLargestRewrite
 };
+
+// The largest old file that is rewritten where it stands: its bytes are held to be put back if
+// writing fails. A configuration file is a few kilobytes.
+inline constexpr std::size_t kLargestRewrite = std::size_t(1) << 20;
+
+// How long a save waits for another program to let go of the file before it fails with
+// Refusal::InUse, having changed nothing.
+inline constexpr std::chrono::milliseconds kLongestWait{3000};
+
+// Called between attempts while another program holds the file: waits about `step` and returns
+// whether to go on waiting. A save given none sleeps, and a signal ends its wait. A wait that is
+// ended fails with std::errc::operation_canceled, having changed nothing.
+using Pause = std::function<bool(std::chrono::milliseconds step)>;
 
 const std::error_category& RefusalCategory();
 std::error_code make_error_code(Refusal refusal);
@@ -30,14 +49,17 @@ const std::error_category& KernelFileSystemCategory();
 // Why and when a replacement stopped.
 struct Failure {
     // Before writing began nothing was changed. Once it had begun, the file holds its old bytes
-    // wherever they could be kept, or the new ones when only the final sync failed.
-    enum class Stage { BeforeWriting, Writing };
+    // wherever they could be kept, or the new ones when only the final sync failed. Unrestored:
+    // writing in place failed and the old bytes could not be put back either (a disk filled
+    // meanwhile): the file holds neither, and begins with the inert start.
+    enum class Stage { BeforeWriting, Writing, Unrestored };
     Stage stage;
     // std::system_category(): errno on POSIX, a Win32 error code on Windows; or a Refusal.
     std::error_code reason;
 
     static Failure Before(std::error_code reason) { return {Stage::BeforeWriting, reason}; }
     static Failure Writing(std::error_code reason) { return {Stage::Writing, reason}; }
+    static Failure Unrestored(std::error_code reason) { return {Stage::Unrestored, reason}; }
 };
 
 // Replaces the file at `path` with `bytes`, or creates it, so that a failure never leaves a
@@ -49,10 +71,11 @@ struct Failure {
 // `inertStart` written over the start of the old bytes, which must make whatever follows it inert
 // to the file's reader (no longer than `bytes`), and the start of `bytes` is written over it last.
 // At every moment the file then holds the old bytes, the new ones, or bytes that begin with
-// `inertStart`.
+// `inertStart`. While another program holds the file, the save waits through `pause`.
 [[nodiscard]] std::optional<Failure> ReplaceFile(const std::filesystem::path& path,
                                                  std::string_view bytes,
-                                                 std::string_view inertStart = {});
+                                                 std::string_view inertStart = {},
+                                                 const Pause& pause = {});
 
 // Creates the file at `path` with `bytes` as ReplaceFile creates a new one, but never replaces
 // anything: when the name is taken (by a file, a folder, a device or a link that leads nowhere),

@@ -12,10 +12,8 @@
 #include <vector>
 
 #ifdef __linux__
-#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #endif
@@ -215,19 +213,6 @@ std::error_code CopyFlags(int fd, const ExistingFile& file) {
     return {};
 }
 
-// Users other than the administrator cannot list trusted.* attributes, so cannot know whether a
-// file has any to carry; wherever the file system keeps attributes, only the file itself keeps
-// them for sure.
-bool SeesEveryAttribute(const ExistingFile& file) {
-    struct __user_cap_header_struct header {};
-    header.version = _LINUX_CAPABILITY_VERSION_3;
-    struct __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] {};
-    if (::syscall(SYS_capget, &header, data) == 0 &&
-        (data[CAP_SYS_ADMIN / 32].effective & (1u << (CAP_SYS_ADMIN % 32))))
-        return true;
-    return file.List(nullptr, 0) < 0 && errno == ENOTSUP;
-}
-
 // The mount table as the kernel gives it; empty when /proc cannot be read.
 std::string MountTable() {
     std::string table;
@@ -300,9 +285,6 @@ std::error_code CopyAttributes(int, const ExistingFile&) {
 std::error_code CopyFlags(int, const ExistingFile&) {
     return {};
 }
-bool SeesEveryAttribute(const ExistingFile&) {
-    return true;
-}
 bool IsMountedElsewhere(const Target&) {
     return false;
 }
@@ -314,8 +296,7 @@ bool ReplacementCanKeepIdentity(const Target& target) {
     if (target.status.st_nlink != 1 || !MayGiveOwner(target.status) || !OnFoldersMount(target) ||
         IsMountedElsewhere(target))
         return false;
-    const ExistingFile file(target);
-    return file.valid() && SeesEveryAttribute(file);
+    return ExistingFile(target).valid();
 }
 
 std::error_code CarryIdentity(int fd, const Target& target) {

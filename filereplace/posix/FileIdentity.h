@@ -10,9 +10,9 @@ namespace orvane::filereplace::posix {
 
 // Whether a new file put in the existing one's place can be made the same file to everyone
 // who uses it: one name only (no hard link, no bind mount of it elsewhere), an owner and group
-// this process may give, not a file mounted over its name, and every extended attribute in
-// sight (trusted.* shows only to the administrator). If not, the file must be rewritten where it
-// is.
+// this process may give, and not a file mounted over its name. If not, the file must be
+// rewritten where it is. The new file carries the attributes this process can list: trusted.*
+// shows only to the administrator of the machine, so another user's save cannot keep them.
 bool ReplacementCanKeepIdentity(const Target& target);
 
 // Gives the new, still empty file open as `fd` the existing target's owner, group, inode flags

@@ -33,7 +33,7 @@ std::error_code WriteAndSync(int fd, std::string_view bytes) {
     return {};
 }
 
-std::error_code ReadAll(int fd, std::vector<char>& bytes) {
+std::error_code ReadAll(int fd, std::vector<char>& bytes, std::size_t limit) {
     bytes.clear();
     char block[65536];
     for (off_t offset = 0;;) {
@@ -47,6 +47,8 @@ std::error_code ReadAll(int fd, std::vector<char>& bytes) {
             return {};
         bytes.insert(bytes.end(), block, block + got);
         offset += got;
+        if (bytes.size() > limit)
+            return SystemError(EFBIG);
     }
 }
 

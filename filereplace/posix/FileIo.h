@@ -16,8 +16,9 @@ namespace orvane::filereplace::posix {
 // Writes all of `bytes` from the file's start and syncs the file to the disk.
 [[nodiscard]] std::error_code WriteAndSync(int fd, std::string_view bytes);
 
-// Reads the whole file from its start.
-[[nodiscard]] std::error_code ReadAll(int fd, std::vector<char>& bytes);
+// Reads the whole file from its start, if it holds at most `limit` bytes; a longer one fails with
+// EFBIG, having read no more than one block past the limit.
+[[nodiscard]] std::error_code ReadAll(int fd, std::vector<char>& bytes, std::size_t limit);
 
 // Clears bytes that held secrets before their memory is given back.
 void Scrub(std::vector<char>& bytes);

@@ -5,23 +5,27 @@
 // The path is first walked one name at a time, as the kernel would walk it for this user (links
 // under its protected-symlinks rule, the kernel's own links in /proc followed by the kernel), and
 // a name that holds anything but a regular file, or a file of the kernel's interfaces (/proc,
-// /sys), is refused untouched, as is an append-only file. Temporaries that killed saves left in
-// the folder are removed. Then one of three ways is taken:
+// /sys), is refused untouched, as is an append-only file. A save that goes on to write then
+// removes the temporaries that killed saves left in the folder (known by their mark, never by
+// their name alone). Then one of three ways is taken:
 //
 // 1. Create new, when nothing has the name yet. The text is written and synced in a temporary
 //    file in the folder, unnamed where the file system allows it, which then takes the name
 //    without ever replacing one that appeared meanwhile.
-// 2. Rename over, carrying the identity, when the name holds a file that a new file can stand in
-//    for: one name only (no hard link, no bind mount of it), an owner and group this process may
-//    give, not mounted over its name, every attribute visible, in a folder that lets a name go
-//    again and takes a new file. The temporary file gets the old one's owner, group, inode flags,
-//    attributes, ACLs and mode, is written and synced, and is renamed over it: after a failure or
-//    a power loss the name holds the old text or the new, never a mix.
-// 3. Rewrite in place, for every other writable regular file, and wherever the identity could not
-//    be carried. The file keeps its inode and so every name and property. Saves of the file take
-//    turns; the space is secured before the first byte changes; the caller's inert start is
+// 2. Rename over, carrying the identity, the common way: when the name holds a file that a new
+//    file can stand in for: one name only (no hard link, no bind mount of it), an owner and group
+//    this process may give, not mounted over its name, in a folder that lets a name go again and
+//    takes a new file. The temporary file gets the old one's owner, group, inode flags, the
+//    attributes this process can list, ACLs and mode, is written and synced, and is renamed over
+//    it: a reader, and the name after a failure or a power loss, finds the old text or the new,
+//    never a mix.
+// 3. Rewrite in place, for every other writable regular file up to kLargestRewrite, and wherever
+//    the identity could not be carried. The file keeps its inode and so every name and property.
+//    Saves of the file take turns, and a lock of another program is waited for a few seconds at
+//    most; the space is secured before the first byte changes; the caller's inert start is
 //    written first, so that at every moment the file holds the old text, the new, or text that
-//    begins inert; the old bytes are put back the same way if writing fails.
+//    begins inert; the old bytes are put back the same way if writing fails. A reader that sized
+//    its read before the save began can still find the file cut short: only a rename spares it.
 //
 // CreateNewFile takes the first way only: a name that holds anything, a link included, is left
 // alone.
@@ -66,18 +70,32 @@ std::error_code RequireNotAppendOnly(const Target& target) {
     return {};
 }
 
+// Removes leftovers of killed saves; one of them may have been a second name of the target.
+std::error_code RemoveLeftovers(Target& target) {
+    if (!RemoveStaleTemporaries(target.folder.get()) || !target.exists)
+        return {};
+    struct stat status {};
+    if (::fstatat(target.folder.get(), target.name.c_str(), &status, target.AtNoFollow()) != 0)
+        return LastError();
+    if (status.st_dev != target.status.st_dev || status.st_ino != target.status.st_ino)
+        return SystemError(ESTALE); // the name holds another file now
+    target.status = status;
+    return {};
+}
+
 } // namespace
 
 std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
-                                   std::string_view inertStart) {
+                                   std::string_view inertStart, const Pause& pause) {
     // Walked as given: "link/.." is the link's target's parent, as the kernel resolves it, and a
     // relative path starts at the current folder however deep that is.
     Target target;
     if (const std::error_code error = ResolveTarget(path.native(), target))
         return Failure::Before(error);
-    RemoveStaleTemporaries(target.folder.get());
-    if (!target.exists)
+    if (!target.exists) {
+        RemoveStaleTemporaries(target.folder.get());
         return CreateAtomically(target, bytes);
+    }
     if (const std::error_code error = RequireRegularFile(target.status))
         return Failure::Before(error);
     if (const std::error_code error = RequireOrdinaryFile(target))
@@ -86,6 +104,8 @@ std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::strin
         return Failure::Before(error);
     if (const std::error_code error = RequireNotAppendOnly(target))
         return Failure::Before(error);
+    if (const std::error_code error = RemoveLeftovers(target))
+        return Failure::Before(error);
     if (!target.throughKernelLink && CanReplaceAtomically(target)) {
         TemporaryFile temporary(target.folder.get());
         // The folder takes no new file (read-only, no inodes left), or the new file cannot be
@@ -93,7 +113,7 @@ std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::strin
         if (!temporary.Open(0600) && !CarryIdentity(temporary.fd(), target))
             return ReplaceAtomically(target, temporary, bytes);
     }
-    return RewriteInPlace(target, bytes, inertStart);
+    return RewriteInPlace(target, bytes, inertStart, pause);
 }
 
 std::optional<Failure> CreateNewFile(const std::filesystem::path& path, std::string_view bytes) {

@@ -8,6 +8,8 @@
 #include "filereplace/posix/SystemError.h"
 
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,30 +19,56 @@
 namespace orvane::filereplace::posix {
 namespace {
 
-// Two saves of one file take turns; the lock goes with the descriptor, even when a save is
-// killed.
-std::error_code LockForRewriting(int fd) {
-#ifdef F_OFD_SETLKW
+constexpr std::chrono::milliseconds kLockPollStep{100};
+
+// Without a caller's pause: sleeps, and any signal (the tool being ended) ends the wait.
+bool Sleep(std::chrono::milliseconds step) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(step);
+    const struct timespec wait {
+        static_cast<time_t>(seconds.count()),
+            static_cast<long>(std::chrono::nanoseconds(step - seconds).count())
+    };
+    return ::nanosleep(&wait, nullptr) == 0;
+}
+
+// One attempt at both kinds of lock a program may hold on the file: a record lock (fcntl, OFD)
+// and a whole-file flock. Returns EAGAIN while another program holds either.
+std::error_code TryLock(int fd) {
+#ifdef F_OFD_SETLK
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
-    for (;;) {
-        if (::fcntl(fd, F_OFD_SETLKW, &whole) == 0)
-            return {};
-        if (errno != EINTR)
-            break;
+    if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
+        if (errno == EAGAIN || errno == EACCES || errno == EINTR)
+            return SystemError(EAGAIN);
+        // EINVAL, ENOLCK: the file system keeps no record locks.
+        if (errno != EINVAL && errno != ENOLCK)
+            return LastError();
     }
-    if (errno != EINVAL && errno != ENOLCK)
-        return LastError();
 #endif
-    // The file system keeps no record locks (or the system has no descriptor-owned ones).
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno == ENOLCK || errno == EOPNOTSUPP)
-            return {};
-        if (errno != EINTR)
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK || errno == EINTR)
+            return SystemError(EAGAIN);
+        if (errno != ENOLCK && errno != EOPNOTSUPP)
             return LastError();
     }
     return {};
+}
+
+// Two saves of one file take turns, and a program that holds the file locked (a reader, a file
+// server) is waited for; the lock goes with the descriptor, even when a save is killed. A lock
+// kept longer than kLongestWait is not waited out: the save fails before any change.
+std::error_code LockForRewriting(int fd, const Pause& pause) {
+    const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+    for (;;) {
+        const std::error_code error = TryLock(fd);
+        if (error != std::errc::resource_unavailable_try_again)
+            return error;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return make_error_code(Refusal::InUse);
+        if (!(pause ? pause(kLockPollStep) : Sleep(kLockPollStep)))
+            return std::make_error_code(std::errc::operation_canceled);
+    }
 }
 
 // Claims the blocks that the new text needs past the old end without changing the file's size
@@ -89,10 +117,18 @@ std::error_code WriteWholeText(int fd, std::string_view text, std::string_view i
     return Sync(fd);
 }
 
+// The old bytes, kept to be put back if writing fails; a file too large for that is refused.
+std::error_code ReadOldText(int fd, const struct stat& status, std::vector<char>& old) {
+    if (static_cast<unsigned long long>(status.st_size) > kLargestRewrite)
+        return make_error_code(Refusal::TooLarge);
+    const std::error_code error = ReadAll(fd, old, kLargestRewrite);
+    return error == std::errc::file_too_large ? make_error_code(Refusal::TooLarge) : error;
+}
+
 } // namespace
 
 std::optional<Failure> RewriteInPlace(const Target& target, std::string_view bytes,
-                                      std::string_view inertStart) {
+                                      std::string_view inertStart, const Pause& pause) {
     // O_NONBLOCK: should the name have become a named pipe meanwhile, opening must not wait.
     UniqueFd fd(::openat(target.folder.get(), target.name.c_str(),
                          O_RDWR | target.NoFollow() | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -105,12 +141,14 @@ std::optional<Failure> RewriteInPlace(const Target& target, std::string_view byt
         return Failure::Before(error);
     if (const std::error_code error = RequireOrdinaryFileSystem(fd.get()))
         return Failure::Before(error);
-    if (const std::error_code error = LockForRewriting(fd.get()))
+    if (const std::error_code error = LockForRewriting(fd.get(), pause))
         return Failure::Before(error);
 
     std::vector<char> old;
-    if (const std::error_code error = ReadAll(fd.get(), old))
+    if (const std::error_code error = ReadOldText(fd.get(), status, old)) {
+        Scrub(old);
         return Failure::Before(error);
+    }
     const std::string_view oldText(old.data(), old.size());
     std::error_code error = RequireRoomToRewrite(fd.get(), static_cast<off_t>(old.size()),
                                                  static_cast<off_t>(bytes.size()));
@@ -119,14 +157,17 @@ std::optional<Failure> RewriteInPlace(const Target& target, std::string_view byt
         return Failure::Before(error);
     }
     error = ReserveSpace(fd.get(), static_cast<off_t>(bytes.size()));
+    bool restored = true;
     if (!error) {
         error = WriteWholeText(fd.get(), bytes, inertStart);
-        if (error) // best effort: the write that failed is what is reported
-            (void)WriteWholeText(fd.get(), oldText, inertStart);
+        // The write that failed is what is reported; putting the old bytes back can fail too
+        // (the disk filled meanwhile), and then the file is neither.
+        if (error)
+            restored = !WriteWholeText(fd.get(), oldText, inertStart);
     }
     Scrub(old);
     if (error)
-        return Failure::Writing(error);
+        return restored ? Failure::Writing(error) : Failure::Unrestored(error);
     // Writing cleared set-user-ID and set-group-ID; they are the file's own.
     (void)KeepModeAfterWriting(fd.get(), status.st_mode & 07777);
     return std::nullopt;

@@ -15,14 +15,21 @@
 namespace orvane::filereplace::posix {
 namespace {
 
+constexpr std::string_view kNameStart = ".ov-";
+constexpr std::string_view kNameEnd = ".tmp";
+constexpr std::string_view kNameLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kRandomLetters = 8;
+
+// The access time that marks a temporary.
+constexpr struct timespec kMark { 0, 271828182 };
+
 std::string TemporaryName() {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
-    std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
-    std::string name = ".ov-";
-    for (int i = 0; i < 8; ++i)
-        name += kLetters[pick(random)];
-    return name + ".tmp";
+    std::uniform_int_distribution<std::size_t> pick(0, kNameLetters.size() - 1);
+    std::string name(kNameStart);
+    for (std::size_t i = 0; i < kRandomLetters; ++i)
+        name += kNameLetters[pick(random)];
+    return name.append(kNameEnd);
 }
 
 // Names are picked at random; one already taken is passed over.
@@ -42,7 +49,7 @@ std::error_code TemporaryFile::Open(mode_t mode) {
 #ifdef O_TMPFILE
     fd_.Reset(::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     if (fd_.valid() && CanBeLinked(fd_.get()))
-        return Lock();
+        return LockAndMark();
     if (!fd_.valid() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return LastError();
 #endif
@@ -52,7 +59,7 @@ std::error_code TemporaryFile::Open(mode_t mode) {
                            O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode));
         if (fd_.valid()) {
             name_ = name;
-            return Lock();
+            return LockAndMark();
         }
         if (errno != EEXIST)
             return LastError();
@@ -60,15 +67,38 @@ std::error_code TemporaryFile::Open(mode_t mode) {
     return SystemError(EEXIST);
 }
 
-// Held while the save runs: the next save removes only temporaries that no one holds.
-std::error_code TemporaryFile::Lock() {
+// Held while the save runs: the next save removes only temporaries that no one holds. Marked
+// only once held, so that a file just made is never taken for a leftover.
+std::error_code TemporaryFile::LockAndMark() {
     while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == ENOLCK || errno == EOPNOTSUPP)
-            return {}; // the file system keeps no locks; the name is random all the same
+            return {}; // no locks here, so no mark: a leftover stays, a running save is safe
         if (errno != EINTR)
             return LastError();
     }
+    const struct timespec times[2] = {kMark, {0, UTIME_OMIT}};
+    ::futimens(fd_.get(), times); // unmarked, a leftover is only left behind
     return {};
+}
+
+// The saved file does not keep the mark; should this fail, a file that is not under a
+// temporary's name is never removed all the same.
+void TemporaryFile::Unmark() {
+    const struct timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_OMIT}};
+    ::futimens(fd_.get(), times);
+}
+
+bool TemporaryFile::IsTemporaryName(std::string_view name) {
+    if (name.size() != kNameStart.size() + kRandomLetters + kNameEnd.size() ||
+        name.substr(0, kNameStart.size()) != kNameStart ||
+        name.substr(name.size() - kNameEnd.size()) != kNameEnd)
+        return false;
+    const std::string_view letters = name.substr(kNameStart.size(), kRandomLetters);
+    return letters.find_first_not_of(kNameLetters) == std::string_view::npos;
+}
+
+bool TemporaryFile::IsMarked(const struct stat& status) {
+    return status.st_atim.tv_sec == kMark.tv_sec && status.st_atim.tv_nsec == kMark.tv_nsec;
 }
 
 std::error_code TemporaryFile::LinkUnnamed(const std::string& name) {
@@ -102,11 +132,16 @@ std::error_code TemporaryFile::GiveName() {
 }
 
 std::error_code TemporaryFile::LinkAs(const std::string& name) {
-    if (name_.empty())
-        return LinkUnnamed(name);
+    if (name_.empty()) {
+        const std::error_code error = LinkUnnamed(name);
+        if (!error)
+            Unmark();
+        return error;
+    }
 #ifdef RENAME_NOREPLACE
     if (::renameat2(folder_, name_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE) == 0) {
         name_.clear();
+        Unmark();
         return {};
     }
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
@@ -115,9 +150,11 @@ std::error_code TemporaryFile::LinkAs(const std::string& name) {
     // The file system cannot rename without replacing: a second name, then the first one goes.
     if (::linkat(folder_, name_.c_str(), folder_, name.c_str(), 0) != 0)
         return LastError();
-    // From here the temporary name is the saved file's too: it is never wiped, at worst left.
+    // From here the temporary name is the saved file's too: it is never wiped. Should the save
+    // be killed before it goes, the file keeps the mark, and the next save removes that name.
     ::unlinkat(folder_, name_.c_str(), 0);
     name_.clear();
+    Unmark();
     return {};
 }
 
@@ -127,6 +164,7 @@ std::error_code TemporaryFile::RenameOver(const std::string& name) {
     if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0)
         return LastError();
     name_.clear();
+    Unmark();
     return {};
 }
 
