@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "app/StandardInput.h"
 
+#include <stdexcept>
+
 std::optional<std::string> ReadInputLine() {
     std::string line;
     for (std::optional<char> byte; (byte = ReadInputByte()) != std::nullopt;) {
@@ -11,6 +13,11 @@ std::optional<std::string> ReadInputLine() {
             return line;
         }
         line += *byte;
+        // One more byte is let in for the "\r" of a "\r\n".
+        if (line.size() > kLongestInputLine &&
+            (line.size() > kLongestInputLine + 1 || line.back() != '\r'))
+            throw std::runtime_error("Cannot read standard input: a line is longer than " +
+                                     std::to_string(kLongestInputLine) + " bytes");
     }
     return line.empty() ? std::nullopt : std::optional(line); // a last line without "\n"
 }

@@ -4,11 +4,19 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 // Standard input as the --write command reads it. Errors are thrown as std::runtime_error with
 // a message for the user.
+
+#ifndef Q_OS_WIN
+// Gives standard input, output and error, where they were closed, a stand-in on the null device
+// (one that cannot be read for standard input), so that no file the tool opens takes their place.
+// Called first thing, before Qt opens anything. (Windows gives a closed one no number to take.)
+void KeepStandardStreamsOpen();
+#endif
 
 // Whether standard input is a terminal (a console on Windows) that a person types into.
 bool StandardInputIsTerminal();
@@ -17,8 +25,11 @@ bool StandardInputIsTerminal();
 // after the last line needed is taken from a pipe that others read on.
 std::optional<char> ReadInputByte();
 
+// The longest line that standard input may give for a value: no password comes near it.
+inline constexpr std::size_t kLongestInputLine = 4096;
+
 // The next line of standard input as bytes, without its "\n" or "\r\n"; std::nullopt at the end
-// of input.
+// of input. A line longer than kLongestInputLine bytes is refused.
 std::optional<std::string> ReadInputLine();
 
 // Shows `prompt` on standard error and reads one line from the terminal without echoing it,

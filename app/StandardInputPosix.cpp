@@ -8,17 +8,23 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <string>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kPromptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Signals that stop the tool at the prompt (Ctrl+Z, or reading or writing from the background).
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-// A signal handler is a plain function: the terminal's settings to restore live here while a
-// prompt hides what is typed.
+// Signal handlers are plain functions: the terminal's settings to restore and the prompt to show
+// again live here while a prompt hides what is typed.
 struct termios terminalBeforePrompt {};
+struct termios terminalHidden {};
+std::string promptBytes;
 
 void RestoreTerminalAndResend(int number) {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &terminalBeforePrompt);
@@ -26,41 +32,95 @@ void RestoreTerminalAndResend(int number) {
     ::raise(number);
 }
 
+// As getpass does: the terminal is put back before the tool stops, so that the shell echoes
+// again, and hidden again once the tool goes on, with the prompt shown anew (stopping dropped
+// what was typed of the line).
+void StopAtPrompt(int number) {
+    const int savedErrno = errno;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &terminalBeforePrompt);
+    struct sigaction current {};
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    ::sigaction(number, &stop, &current);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    sigaddset(&unblocked, number);
+    ::sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+    ::raise(number); // stops here until continued
+    ::sigaction(number, &current, nullptr);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &terminalHidden);
+    [[maybe_unused]] const ssize_t written =
+        ::write(STDERR_FILENO, promptBytes.data(), promptBytes.size());
+    errno = savedErrno;
+}
+
 [[noreturn]] void ThrowInputError(int code) {
+    // A closed standard input was given a write-only stand-in at start-up (see
+    // KeepStandardStreamsOpen), which cannot be read.
+    if (code == EBADF)
+        throw std::runtime_error("Cannot read standard input: it is closed");
     throw std::runtime_error(std::string("Cannot read standard input: ") + std::strerror(code));
 }
 
 // Echo off for as long as it lives; the signals that end the tool put the echo back first.
 class HiddenInput {
 public:
-    HiddenInput() {
+    explicit HiddenInput(std::string prompt) {
         if (::tcgetattr(STDIN_FILENO, &terminalBeforePrompt) != 0)
             ThrowInputError(errno);
-        struct sigaction action {};
-        action.sa_handler = RestoreTerminalAndResend;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < std::size(kPromptSignals); ++i) {
-            ::sigaction(kPromptSignals[i], &action, &previous_[i]);
-            if (previous_[i].sa_handler == SIG_IGN) // ignored by whoever started the tool
-                ::sigaction(kPromptSignals[i], &previous_[i], nullptr);
-        }
-        struct termios hidden = terminalBeforePrompt;
-        hidden.c_lflag &= ~tcflag_t(ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &hidden);
+        terminalHidden = terminalBeforePrompt;
+        terminalHidden.c_lflag &= ~tcflag_t(ECHO);
+        promptBytes = std::move(prompt);
+        Catch(kPromptSignals, RestoreTerminalAndResend, 0, previousEnding_);
+        // Restarted: the line is read on once the tool goes on.
+        Catch(kStopSignals, StopAtPrompt, SA_RESTART, previousStop_);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &terminalHidden);
     }
     ~HiddenInput() {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &terminalBeforePrompt);
-        for (std::size_t i = 0; i < std::size(kPromptSignals); ++i)
-            ::sigaction(kPromptSignals[i], &previous_[i], nullptr);
+        Restore(kPromptSignals, previousEnding_);
+        Restore(kStopSignals, previousStop_);
     }
     HiddenInput(const HiddenInput&) = delete;
     HiddenInput& operator=(const HiddenInput&) = delete;
 
 private:
-    struct sigaction previous_[std::size(kPromptSignals)]{};
+    template <std::size_t N>
+    static void Catch(const int (&numbers)[N], void (*handler)(int), int flags,
+                      struct sigaction (&previous)[N]) {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        action.sa_flags = flags;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < N; ++i) {
+            ::sigaction(numbers[i], &action, &previous[i]);
+            if (previous[i].sa_handler == SIG_IGN) // ignored by whoever started the tool
+                ::sigaction(numbers[i], &previous[i], nullptr);
+        }
+    }
+    template <std::size_t N>
+    static void Restore(const int (&numbers)[N], const struct sigaction (&previous)[N]) {
+        for (std::size_t i = 0; i < N; ++i)
+            ::sigaction(numbers[i], &previous[i], nullptr);
+    }
+
+    struct sigaction previousEnding_[std::size(kPromptSignals)]{};
+    struct sigaction previousStop_[std::size(kStopSignals)]{};
 };
 
 } // namespace
+
+void KeepStandardStreamsOpen() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The next descriptor opened takes the lowest free number, this one; standard input
+        // gets one that cannot be read, so that reading it still says it was closed.
+        const int opened = ::open("/dev/null", O_WRONLY | O_NOCTTY);
+        if (opened >= 0 && opened != fd)
+            ::close(opened); // a lower one was taken meanwhile: nothing to do
+    }
+}
 
 bool StandardInputIsTerminal() {
     return ::isatty(STDIN_FILENO) == 1;
@@ -83,7 +143,7 @@ QString ReadHiddenLine(const QString& prompt) {
     std::optional<std::string> line;
     {
         // Echo off before the prompt shows: whatever is typed once it is seen stays unseen.
-        const HiddenInput hidden;
+        const HiddenInput hidden(prompt.toLocal8Bit().toStdString());
         PrintText(stderr, prompt);
         line = ReadInputLine();
     }

@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "app/ConsoleText.h"
 #include "app/StandardInput.h"
+#include "config/SystemErrorText.h"
 
 #include <stdexcept>
+#include <string>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -17,7 +19,25 @@ HANDLE Input() {
 }
 
 [[noreturn]] void ThrowInputError(DWORD code) {
-    throw std::runtime_error("Cannot read standard input: system error " + std::to_string(code));
+    throw std::runtime_error("Cannot read standard input: " +
+                             orvane::SystemErrorText(int(code)).toStdString());
+}
+
+[[noreturn]] void ThrowLineTooLong() {
+    throw std::runtime_error("Cannot read standard input: a line is longer than " +
+                             std::to_string(kLongestInputLine) + " bytes");
+}
+
+// A closed standard input is no handle at all on Windows. Under Wine the Unix side's closed
+// descriptor 0 is taken by the first one that Wine opens, the working folder, which Windows
+// programs then see as their standard input; no standard input given on purpose is a folder.
+bool IsClosed(HANDLE input) {
+    if (input == nullptr || input == INVALID_HANDLE_VALUE)
+        return true;
+    FILE_STANDARD_INFO standard{};
+    return ::GetFileType(input) == FILE_TYPE_DISK &&
+           ::GetFileInformationByHandleEx(input, FileStandardInfo, &standard, sizeof standard) &&
+           standard.Directory;
 }
 
 // Echo off for as long as it lives. Ctrl+C ends the tool at once; the console's next program
@@ -37,6 +57,15 @@ private:
     DWORD before_ = 0;
 };
 
+// `line` without its "\n" or "\r\n".
+QString WithoutLineEnd(QString line) {
+    if (line.endsWith(u'\n'))
+        line.chop(1);
+    if (line.endsWith(u'\r'))
+        line.chop(1);
+    return line;
+}
+
 } // namespace
 
 bool StandardInputIsTerminal() {
@@ -50,28 +79,42 @@ std::optional<char> ReadInputByte() {
     if (::ReadFile(Input(), &byte, 1, &read, nullptr))
         return read == 1 ? std::optional(byte) : std::nullopt;
     const DWORD error = ::GetLastError();
-    if (error != ERROR_BROKEN_PIPE) // otherwise the writer closed its end
-        ThrowInputError(error);
-    return std::nullopt;
+    if (error == ERROR_BROKEN_PIPE) // the writer closed its end
+        return std::nullopt;
+    // What reading a closed one reports (an invalid handle on Windows, an invalid function on
+    // Wine's folder) is said as the system words a handle that is not there.
+    ThrowInputError(IsClosed(Input()) ? DWORD(ERROR_INVALID_HANDLE) : error);
 }
 
 QString ReadHiddenLine(const QString& prompt) {
     QString line;
+    bool tooLong = false;
     {
         // Echo off before the prompt shows: whatever is typed once it is seen stays unseen.
         const HiddenInput hidden;
         PrintText(stderr, prompt);
         wchar_t chunk[256];
         DWORD read = 0;
-        // Line input: the console hands over the line once Enter is pressed, "\r\n" included.
-        while (!line.endsWith(u'\n') &&
-               ::ReadConsoleW(Input(), chunk, DWORD(std::size(chunk)), &read, nullptr) && read > 0)
+        // Line input: the console hands over the line once Enter is pressed, "\r\n" included,
+        // in pieces as large as the buffer. The rest of a line that is too long is read all the
+        // same, so that the console's next program (cmd.exe) does not take it for a command.
+        bool ended = false;
+        while (!ended &&
+               ::ReadConsoleW(Input(), chunk, DWORD(std::size(chunk)), &read, nullptr) && read > 0) {
+            ended = chunk[read - 1] == L'\n';
+            if (tooLong)
+                continue;
             line += QString::fromWCharArray(chunk, int(read));
+            // Counted as the bytes of its UTF-8 form.
+            if (std::size_t(WithoutLineEnd(line).toUtf8().size()) > kLongestInputLine) {
+                tooLong = true;
+                line.fill(u'\0'); // what was typed of a password
+                line.clear();
+            }
+        }
     }
     PrintText(stderr, QStringLiteral("\n"));
-    if (line.endsWith(u'\n'))
-        line.chop(1);
-    if (line.endsWith(u'\r'))
-        line.chop(1);
-    return line;
+    if (tooLong)
+        ThrowLineTooLong();
+    return WithoutLineEnd(line);
 }

@@ -6,6 +6,7 @@
 #include "app/OpenDisplay.h"
 #include "app/SessionBus.h"
 #include "app/SessionSettings.h"
+#include "app/StandardInput.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
 
@@ -23,6 +24,9 @@ int RunWindow() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+#ifndef Q_OS_WIN
+    KeepStandardStreamsOpen();
+#endif
     QCoreApplication::setApplicationName(QStringLiteral("orvane-config"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     KeepToRunningSessionBus();

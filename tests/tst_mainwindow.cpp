@@ -34,6 +34,10 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using namespace orvane;
 using namespace orvane::test;
@@ -90,6 +94,10 @@ private slots:
     void keysPressOnlyTheFocusedButton();
     void xEndsTheTool();
     void closeBoxEndsTheTool();
+#ifdef Q_OS_LINUX
+    void fileInUseIsWaitedForAnswerably_data();
+    void fileInUseIsWaitedForAnswerably();
+#endif
     void periodRule_data();
     void periodRule();
     void accessibleNamesAndRoles();
@@ -105,7 +113,9 @@ private:
     QPlainTextEdit* Instructions() const {
         return FindPart<QPlainTextEdit>(window_.get(), "instructions");
     }
-    QString Path(const QString& name) const { return dir_->filePath(name); }
+    QString Path(const QString& name) const {
+        return dir_->filePath(name);
+    }
     QStringList FilesInDir() const {
         return QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
     }
@@ -569,6 +579,72 @@ void TestMainWindow::closeBoxEndsTheTool() {
     QCOMPARE(RunEventLoop(), 0);
     QCOMPARE(lastClosed.count(), 1);
 }
+
+#ifdef Q_OS_LINUX
+// How the wait for a file that another program keeps locked ends.
+enum class WaitEnd { GivesUp, XClicked, WindowClosed };
+
+void TestMainWindow::fileInUseIsWaitedForAnswerably_data() {
+    QTest::addColumn<WaitEnd>("end");
+    QTest::newRow("nobody acts") << WaitEnd::GivesUp;
+    QTest::newRow("X") << WaitEnd::XClicked;
+    QTest::newRow("close box") << WaitEnd::WindowClosed;
+}
+
+// A file with two names is rewritten where it stands, after taking its lock; a reader holds a
+// shared lock on it that it never lets go of.
+void TestMainWindow::fileInUseIsWaitedForAnswerably() {
+    QFETCH(WaitEnd, end);
+    ShowWindow();
+    const QString path = Path("config.php");
+    const QByteArray old = "<?php\r\n$dbhost     = \"old\";\r\n?>\r\n";
+    QVERIFY(WriteFileBytes(path, old));
+    QVERIFY(::link(QFile::encodeName(path).constData(),
+                   QFile::encodeName(Path("second.php")).constData()) == 0);
+    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    const auto closeReader = qScopeGuard([reader] { ::close(reader); });
+    struct flock shared {};
+    shared.l_type = F_RDLCK;
+    shared.l_whence = SEEK_SET;
+    QVERIFY(::fcntl(reader, F_OFD_SETLK, &shared) == 0);
+
+    // What the window looks like a second into the wait.
+    bool fieldsOff = false;
+    bool saveAgainOff = false;
+    bool xLive = false;
+    QTimer::singleShot(1000, window_.get(), [&] {
+        fieldsOff = !FieldNamed("databaseHostField")->isEnabled();
+        saveAgainOff = !Button("saveAgainButton")->isEnabled();
+        xLive = Button("closeButton")->isEnabled();
+        if (end == WaitEnd::XClicked)
+            QTest::mouseClick(Button("closeButton"), Qt::LeftButton);
+        else if (end == WaitEnd::WindowClosed)
+            window_->close();
+    });
+    const ModalAnswer save = AnswerNextSaveDialog(path);
+    SeenBox box;
+    const ModalAnswer error = AnswerNextMessageBox(&box);
+    if (end == WaitEnd::GivesUp) {
+        Button("saveButton")->click();
+        QVERIFY(box.shown);
+        QCOMPARE(box.text, QStringLiteral("Cannot create file \"%1\". Another program is using "
+                                          "the file; try again once it is done.")
+                               .arg(path));
+        // The window takes input again.
+        QVERIFY(FieldNamed("databaseHostField")->isEnabled());
+        QVERIFY(Button("saveAgainButton")->isEnabled());
+    } else {
+        QTimer::singleShot(0, window_.get(), [this] { Button("saveButton")->click(); });
+        QCOMPARE(RunEventLoop(), 0);
+        QVERIFY2(!box.shown, qPrintable(box.text)); // the tool ends without a word
+    }
+    ORVANE_VERIFY_ANSWERED(save);
+    QVERIFY(fieldsOff && saveAgainOff && xLive);
+    ORVANE_COMPARE_FILE(path, old);
+    ORVANE_COMPARE_FILE(Path("second.php"), old);
+}
+#endif
 
 void TestMainWindow::periodRule_data() {
     QTest::addColumn<QString>("message");

@@ -17,8 +17,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QIcon>
+#include <QTimer>
+
+#include <optional>
+#include <vector>
 
 using namespace orvane;
 
@@ -102,6 +107,62 @@ QFileDialog* MainWindow::SaveDialog() {
     return saveDialog_;
 }
 
+namespace {
+
+// While a save waits for another program to let go of the file, the window keeps answering:
+// X and the close box still end the tool, the rest of it takes no input meanwhile.
+class InputsOff {
+public:
+    explicit InputsOff(std::vector<QWidget*> inputs) {
+        for (QWidget* input : inputs) {
+            if (input->isEnabled()) {
+                input->setEnabled(false);
+                disabled_.push_back(input);
+            }
+        }
+    }
+    ~InputsOff() {
+        for (QWidget* input : disabled_)
+            input->setEnabled(true);
+    }
+    InputsOff(const InputsOff&) = delete;
+    InputsOff& operator=(const InputsOff&) = delete;
+
+private:
+    std::vector<QWidget*> disabled_;
+};
+
+} // namespace
+
+void MainWindow::SaveWaitingResponsively(const QString& path, const std::string& text) {
+    std::optional<InputsOff> inputsOff;
+    bool abandoned = false;
+    const WaitForFile wait = [&](std::chrono::milliseconds step) {
+        if (!inputsOff) {
+            std::vector<QWidget*> inputs{saveButton_, saveAgainButton_, clearButton_};
+            for (Field field : kAllFields)
+                inputs.push_back(fields_[field]);
+            inputsOff.emplace(std::move(inputs));
+        }
+        // The tool being ended (X, the close box, a signal) ends every event loop at once.
+        QEventLoop loop;
+        bool waited = false;
+        QTimer::singleShot(step, &loop, [&] {
+            waited = true;
+            loop.quit();
+        });
+        loop.exec();
+        abandoned = !waited;
+        return waited;
+    };
+    try {
+        SaveConfigFile(path, text, wait);
+    } catch (const SaveError&) {
+        if (!abandoned) // the tool is ending: nothing was written, and nothing is shown
+            throw;
+    }
+}
+
 void MainWindow::AskForPathAndSave(const std::string& text) {
     QFileDialog* dialog = SaveDialog();
     dialog->selectFile(proposedFileName_);
@@ -115,7 +176,7 @@ void MainWindow::AskForPathAndSave(const std::string& text) {
     if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
     proposedFileName_ = dialog->selectedFiles().constFirst();
-    SaveConfigFile(proposedFileName_, text);
+    SaveWaitingResponsively(proposedFileName_, text);
 }
 
 void MainWindow::Save() {

@@ -41,6 +41,7 @@ private:
     orvane::ConfigValues ReadConfigValues() const;
     void SwitchToSavedOnce();
     void AskForPathAndSave(const std::string& text);
+    void SaveWaitingResponsively(const QString& path, const std::string& text);
     // Made when it is first needed and kept for the rest of the run, with the last name chosen.
     QFileDialog* SaveDialog();
 
