@@ -11,6 +11,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <variant>
+
 namespace {
 
 // --help lists the tool's own options; --help-all adds Qt's.
@@ -22,10 +24,14 @@ void AddOptions(QCommandLineParser& parser, bool showQtOptions) {
         "\n"
         "With --write, writes the same file without a window or display. The\n"
         "passwords are read from standard input, one line each: database password,\n"
-        "admin password, add-member page password (a missing line is an empty\n"
-        "password); on a terminal the tool asks for them without echo. They are never\n"
-        "taken from the command line. Exit status: 0 written, 1 not written (the\n"
-        "reason on standard error), 2 wrong usage."));
+        "admin password, add-member page password (an empty line is an empty\n"
+        "password; input that ends before the third line is an error); on a terminal\n"
+        "the tool asks for them without echo. They are never taken from the command\n"
+        "line. --write - writes the file to standard output. Exit status: 0 written,\n"
+        "1 not written (the reason on standard error), 2 wrong usage.\n"
+        "\n"
+        "Example: orvane-config --write config.php --group www-data --mode 640 < secrets\n"
+        "More in the manual: man orvane-config"));
     // Qt's options are single words after one dash, as in every Qt program.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
@@ -83,12 +89,15 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
         PrintError(QStringLiteral("Unexpected argument '%1'.").arg(extra.first()), parser);
         return 2;
     }
-    if (WriteRequested(parser) && WritePath(parser).isEmpty()) {
-        PrintError(QStringLiteral("--write needs the path of the file to write."), parser);
-        return 2;
+    if (WriteRequested(parser)) {
+        const std::variant<WriteRequest, QString> request = ReadWriteRequest(parser);
+        if (const QString* error = std::get_if<QString>(&request)) {
+            PrintError(*error, parser);
+            return 2;
+        }
+        return RunWriteCommand(std::get<WriteRequest>(request));
     }
-    if (const std::optional<QString> option = OptionNeedingWrite(parser);
-        option && !WriteRequested(parser)) {
+    if (const std::optional<QString> option = OptionNeedingWrite(parser)) {
         PrintError(QStringLiteral("--%1 is used only with --write.").arg(*option), parser);
         return 2;
     }
@@ -101,7 +110,5 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
         parser.showHelp(0);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
-    if (WriteRequested(parser))
-        return RunWriteCommand(parser);
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #endif
@@ -24,4 +25,12 @@ void PrintText(std::FILE* stream, const QString& text) {
 #endif
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fflush(stream);
+}
+
+bool WriteBytes(std::FILE* stream, std::string_view bytes) {
+#ifdef Q_OS_WIN
+    ::_setmode(::_fileno(stream), _O_BINARY);
+#endif
+    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
+           std::fflush(stream) == 0;
 }

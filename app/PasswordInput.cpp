@@ -5,6 +5,9 @@
 #include "app/StandardInput.h"
 #include "config/TextEncoding.h"
 
+#include <stdexcept>
+#include <string>
+
 using namespace orvane;
 
 void ReadPasswords(FieldMap<QString>& texts) {
@@ -13,7 +16,12 @@ void ReadPasswords(FieldMap<QString>& texts) {
         if (terminal) {
             texts[field] = ReadHiddenLine(QString::fromUtf8(Caption(field)) + QStringLiteral(": "));
         } else {
-            texts[field] = DecodeSystemText(ReadInputLine().value_or(std::string()));
+            const std::optional<std::string> line = ReadInputLine();
+            // A forgotten pipe or an empty secrets file must not make a site without passwords.
+            if (!line)
+                throw std::runtime_error("Standard input ended before the \"" +
+                                         std::string(Caption(field)) + "\" line");
+            texts[field] = DecodeSystemText(*line);
         }
     }
 }

@@ -5,8 +5,12 @@
 #include <stdexcept>
 
 std::optional<std::string> ReadInputLine() {
+    return ReadLine(ReadInputByte);
+}
+
+std::optional<std::string> ReadLine(const std::function<std::optional<char>()>& nextByte) {
     std::string line;
-    for (std::optional<char> byte; (byte = ReadInputByte()) != std::nullopt;) {
+    for (std::optional<char> byte; (byte = nextByte()) != std::nullopt;) {
         if (*byte == '\n') {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();

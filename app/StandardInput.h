@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,8 +32,11 @@ inline constexpr std::size_t kLongestInputLine = 4096;
 // The next line of standard input as bytes, without its "\n" or "\r\n"; std::nullopt at the end
 // of input. A line longer than kLongestInputLine bytes is refused.
 std::optional<std::string> ReadInputLine();
+// The same, from the bytes that `nextByte` gives.
+std::optional<std::string> ReadLine(const std::function<std::optional<char>()>& nextByte);
 
-// Shows `prompt` on standard error and reads one line from the terminal without echoing it,
-// then ends the line that the user could not see. The terminal is put back as it was, also when
-// a signal ends the tool at the prompt.
+// Shows `prompt` on the terminal and reads one line there without echoing it, then ends the
+// line that the user could not see: on POSIX the controlling terminal (standard input and error
+// where there is none), on Windows the console. The terminal is put back as it was, also when
+// a signal ends or stops the tool at the prompt; once it goes on, the prompt is shown again.
 QString ReadHiddenLine(const QString& prompt);

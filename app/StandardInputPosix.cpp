@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
-#include "app/ConsoleText.h"
 #include "app/StandardInput.h"
 #include "config/TextEncoding.h"
 
@@ -22,12 +21,13 @@ constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 // Signal handlers are plain functions: the terminal's settings to restore and the prompt to show
 // again live here while a prompt hides what is typed.
+int terminal = STDIN_FILENO;
 struct termios terminalBeforePrompt {};
 struct termios terminalHidden {};
 std::string promptBytes;
 
 void RestoreTerminalAndResend(int number) {
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &terminalBeforePrompt);
+    ::tcsetattr(terminal, TCSANOW, &terminalBeforePrompt);
     ::signal(number, SIG_DFL);
     ::raise(number);
 }
@@ -37,7 +37,7 @@ void RestoreTerminalAndResend(int number) {
 // what was typed of the line).
 void StopAtPrompt(int number) {
     const int savedErrno = errno;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &terminalBeforePrompt);
+    ::tcsetattr(terminal, TCSANOW, &terminalBeforePrompt);
     struct sigaction current {};
     struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
@@ -48,9 +48,9 @@ void StopAtPrompt(int number) {
     ::sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
     ::raise(number); // stops here until continued
     ::sigaction(number, &current, nullptr);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &terminalHidden);
+    ::tcsetattr(terminal, TCSANOW, &terminalHidden);
     [[maybe_unused]] const ssize_t written =
-        ::write(STDERR_FILENO, promptBytes.data(), promptBytes.size());
+        ::write(terminal, promptBytes.data(), promptBytes.size());
     errno = savedErrno;
 }
 
@@ -65,8 +65,9 @@ void StopAtPrompt(int number) {
 // Echo off for as long as it lives; the signals that end the tool put the echo back first.
 class HiddenInput {
 public:
-    explicit HiddenInput(std::string prompt) {
-        if (::tcgetattr(STDIN_FILENO, &terminalBeforePrompt) != 0)
+    HiddenInput(int fd, std::string prompt) {
+        terminal = fd;
+        if (::tcgetattr(terminal, &terminalBeforePrompt) != 0)
             ThrowInputError(errno);
         terminalHidden = terminalBeforePrompt;
         terminalHidden.c_lflag &= ~tcflag_t(ECHO);
@@ -74,10 +75,10 @@ public:
         Catch(kPromptSignals, RestoreTerminalAndResend, 0, previousEnding_);
         // Restarted: the line is read on once the tool goes on.
         Catch(kStopSignals, StopAtPrompt, SA_RESTART, previousStop_);
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &terminalHidden);
+        ::tcsetattr(terminal, TCSANOW, &terminalHidden);
     }
     ~HiddenInput() {
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &terminalBeforePrompt);
+        ::tcsetattr(terminal, TCSANOW, &terminalBeforePrompt);
         Restore(kPromptSignals, previousEnding_);
         Restore(kStopSignals, previousStop_);
     }
@@ -126,10 +127,12 @@ bool StandardInputIsTerminal() {
     return ::isatty(STDIN_FILENO) == 1;
 }
 
-std::optional<char> ReadInputByte() {
+namespace {
+
+std::optional<char> ReadByte(int fd) {
     for (;;) {
         char byte = 0;
-        const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+        const ssize_t n = ::read(fd, &byte, 1);
         if (n == 1)
             return byte;
         if (n == 0)
@@ -139,14 +142,53 @@ std::optional<char> ReadInputByte() {
     }
 }
 
+void WriteAll(int fd, const std::string& bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return; // a prompt that cannot be shown is not worth failing for
+        at += static_cast<std::size_t>(n);
+    }
+}
+
+// The controlling terminal, as getpass uses it: the prompt is seen there even when standard error
+// goes elsewhere.
+class ControllingTerminal {
+public:
+    ControllingTerminal() : fd_(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
+    ~ControllingTerminal() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ControllingTerminal(const ControllingTerminal&) = delete;
+    ControllingTerminal& operator=(const ControllingTerminal&) = delete;
+    // Where there is none (the session has no terminal), standard input and error stand in.
+    int Input() const { return fd_ >= 0 ? fd_ : STDIN_FILENO; }
+    int Output() const { return fd_ >= 0 ? fd_ : STDERR_FILENO; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+std::optional<char> ReadInputByte() {
+    return ReadByte(STDIN_FILENO);
+}
+
 QString ReadHiddenLine(const QString& prompt) {
+    std::fflush(stderr);
+    const ControllingTerminal tty;
+    const std::string promptText = prompt.toLocal8Bit().toStdString();
     std::optional<std::string> line;
     {
         // Echo off before the prompt shows: whatever is typed once it is seen stays unseen.
-        const HiddenInput hidden(prompt.toLocal8Bit().toStdString());
-        PrintText(stderr, prompt);
-        line = ReadInputLine();
+        const HiddenInput hidden(tty.Input(), promptText);
+        WriteAll(tty.Output(), promptText);
+        line = ReadLine([&tty] { return ReadByte(tty.Input()); });
     }
-    PrintText(stderr, QStringLiteral("\n"));
+    WriteAll(tty.Output(), "\n");
     return orvane::DecodeSystemText(line.value_or(std::string()));
 }

@@ -4,7 +4,6 @@
 
 #include "app/ConsoleText.h"
 #include "app/PasswordInput.h"
-#include "app/WriteOptions.h"
 #include "config/ConfigText.h"
 #include "config/SaveConfigFile.h"
 #include "config/TextEncoding.h"
@@ -14,7 +13,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+
+#ifndef Q_OS_WIN
+#include <grp.h>
+#include <unistd.h>
+#include <vector>
+#endif
 
 using namespace orvane;
 
@@ -30,10 +37,10 @@ bool SomethingIsThere(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-int Refuse(const QString& message) {
+int Refuse(const QString& message, int status = 1) {
     PrintText(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") +
                           WithFinalPeriod(message) + QLatin1Char('\n'));
-    return 1;
+    return status;
 }
 
 int RefuseTakenName(const QString& path) {
@@ -41,26 +48,81 @@ int RefuseTakenName(const QString& path) {
         CannotCreateMessage(path, QStringLiteral("A file is already there; --force replaces it")));
 }
 
+// The group that --group names, checked before any password is asked for: it must exist, and
+// a user other than the administrator may give a file only a group they are in.
+struct GroupCheck {
+    std::optional<unsigned> id;
+    QString refusal;
+    int status = 0;
+};
+
+GroupCheck CheckGroup(const QString& name) {
+#ifdef Q_OS_WIN
+    return {std::nullopt, QStringLiteral("--group %1: Windows files have no such group").arg(name),
+            2};
+#else
+    const QByteArray text = name.toLocal8Bit();
+    const struct group* entry = ::getgrnam(text.constData());
+    bool numeric = false;
+    const unsigned number = name.toUInt(&numeric, 10);
+    if (entry == nullptr && !numeric)
+        return {std::nullopt, QStringLiteral("--group %1: there is no such group").arg(name), 2};
+    const gid_t id = entry != nullptr ? entry->gr_gid : static_cast<gid_t>(number);
+    if (::geteuid() == 0 || id == ::getegid())
+        return {id, {}, 0};
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
+    if (count > 0 && ::getgroups(count, groups.data()) == count &&
+        std::find(groups.begin(), groups.end(), id) != groups.end())
+        return {id, {}, 0};
+    return {std::nullopt,
+            QStringLiteral("--group %1: you are not in that group, so you cannot give it a file")
+                .arg(name),
+            1};
+#endif
+}
+
+// The text on standard output, byte for byte (the CR LF line ends are the file's own).
+void WriteToStandardOutput(const std::string& text) {
+    if (!WriteBytes(stdout, text))
+        throw std::runtime_error(std::string("Cannot write standard output: ") +
+                                 std::strerror(errno));
+}
+
 } // namespace
 
-int RunWriteCommand(const QCommandLineParser& parser) {
-    const QString path = WritePath(parser);
-    const bool force = ForceRequested(parser);
+int RunWriteCommand(const WriteRequest& request) {
+    const QString& path = request.path;
+    FileRights rights;
+    if (request.group) {
+        const GroupCheck group = CheckGroup(*request.group);
+        if (!group.id)
+            return Refuse(group.refusal, group.status);
+        rights.group = group.id;
+    }
+    rights.mode = request.mode;
     // Told before any password is asked for; the save itself checks again.
-    const bool replacing = SomethingIsThere(path);
-    if (replacing && !force)
+    const bool replacing = !request.ToStandardOutput() && SomethingIsThere(path);
+    if (replacing && !request.force)
         return RefuseTakenName(path);
     try {
-        FieldMap<QString> texts = ValuesFromOptions(parser);
+        FieldMap<QString> texts = request.values;
         ReadPasswords(texts);
         // As the window's Save: the values in the system's encoding, one refused naming its
         // field, then the same text and the same saving.
         const std::string text = BuildConfigText(EncodeConfigValues(texts));
-        if (force)
-            SaveConfigFile(path, text);
-        else if (!CreateConfigFile(path, text))
+        if (request.ToStandardOutput()) {
+            WriteToStandardOutput(text);
+            if (request.verbose)
+                PrintText(stderr,
+                          QStringLiteral("Wrote %1 bytes to standard output.\n").arg(text.size()));
+            return 0;
+        }
+        if (request.force)
+            SaveConfigFile(path, text, {}, rights);
+        else if (!CreateConfigFile(path, text, rights))
             return RefuseTakenName(path); // it appeared while the passwords were typed
-        if (VerboseRequested(parser)) {
+        if (request.verbose) {
             PrintText(stdout,
                       QStringLiteral("%1 \"%2\" (%3 bytes).\n")
                           .arg(replacing ? QStringLiteral("Replaced") : QStringLiteral("Created"),
@@ -68,8 +130,6 @@ int RunWriteCommand(const QCommandLineParser& parser) {
                           .arg(text.size()));
         }
         return 0;
-    } catch (const SaveError& error) {
-        return Refuse(error.message());
     } catch (const std::exception& error) {
         return Refuse(QString::fromUtf8(error.what())); // our own messages are UTF-8
     }

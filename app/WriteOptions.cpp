@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "app/WriteOptions.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace orvane;
@@ -10,7 +11,13 @@ namespace {
 
 constexpr QLatin1StringView kWrite("write");
 constexpr QLatin1StringView kForce("force");
+constexpr QLatin1StringView kGroup("group");
+constexpr QLatin1StringView kMode("mode");
 constexpr QLatin1StringView kVerbose("verbose");
+
+// Options that end the tool before anything is written.
+constexpr std::array<QLatin1StringView, 3> kAnsweringOptions{
+    QLatin1StringView("help"), QLatin1StringView("help-all"), QLatin1StringView("version")};
 
 struct ValueOption {
     Field field;
@@ -58,6 +65,16 @@ void AddWriteOptions(QCommandLineParser& parser) {
     parser.addOption(QCommandLineOption(
         QString(kForce), QStringLiteral("With --write: replaces a file that is already there.")));
     parser.addOption(QCommandLineOption(
+        QString(kGroup),
+        QStringLiteral("With --write: gives the file this group (a name or number), as the file "
+                       "takes its name."),
+        QStringLiteral("group")));
+    parser.addOption(QCommandLineOption(
+        QString(kMode),
+        QStringLiteral("With --write: gives the file these permissions (octal, as install -m), "
+                       "as the file takes its name."),
+        QStringLiteral("mode")));
+    parser.addOption(QCommandLineOption(
         QString(kVerbose),
         QStringLiteral("With --write: prints one line naming the file written.")));
 }
@@ -84,7 +101,7 @@ bool WriteRequested(const QCommandLineParser& parser) {
 }
 
 std::optional<QString> OptionNeedingWrite(const QCommandLineParser& parser) {
-    QStringList names{kForce, kVerbose};
+    QStringList names{kForce, kGroup, kMode, kVerbose};
     for (const ValueOption& option : kValueOptions)
         names << QString::fromLatin1(option.name);
     for (const QString& name : names) {
@@ -94,21 +111,49 @@ std::optional<QString> OptionNeedingWrite(const QCommandLineParser& parser) {
     return std::nullopt;
 }
 
-QString WritePath(const QCommandLineParser& parser) {
-    return parser.value(QString(kWrite));
+namespace {
+
+// Octal permission bits, as install -m takes them in numbers.
+std::optional<unsigned> ParseMode(const QString& text) {
+    bool ok = false;
+    const unsigned mode = text.toUInt(&ok, 8);
+    const bool digitsOnly =
+        !text.isEmpty() && text.size() <= 4 &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'7'; });
+    if (!ok || !digitsOnly)
+        return std::nullopt;
+    return mode;
 }
 
-FieldMap<QString> ValuesFromOptions(const QCommandLineParser& parser) {
-    FieldMap<QString> texts;
+} // namespace
+
+std::variant<WriteRequest, QString> ReadWriteRequest(const QCommandLineParser& parser) {
+    for (const QLatin1StringView name : kAnsweringOptions) {
+        if (parser.isSet(QString(name)))
+            return QStringLiteral("--%1 cannot be used with --write.").arg(name);
+    }
+    WriteRequest request;
+    request.path = parser.value(QString(kWrite));
+    if (request.path.isEmpty())
+        return QStringLiteral("--write needs the path of the file to write.");
+    request.force = parser.isSet(QString(kForce));
+    request.verbose = parser.isSet(QString(kVerbose));
+    if (parser.isSet(QString(kGroup)))
+        request.group = parser.value(QString(kGroup));
+    if (parser.isSet(QString(kMode))) {
+        request.mode = ParseMode(parser.value(QString(kMode)));
+        if (!request.mode)
+            return QStringLiteral("--mode takes octal permissions such as 640, not '%1'.")
+                .arg(parser.value(QString(kMode)));
+    }
+    if (request.ToStandardOutput()) {
+        for (const QLatin1StringView name : {kForce, kGroup, kMode}) {
+            if (parser.isSet(QString(name)))
+                return QStringLiteral("--%1 cannot be used when writing to standard output (-).")
+                    .arg(name);
+        }
+    }
     for (const ValueOption& option : kValueOptions)
-        texts[option.field] = parser.value(QString::fromLatin1(option.name));
-    return texts;
-}
-
-bool ForceRequested(const QCommandLineParser& parser) {
-    return parser.isSet(QString(kForce));
-}
-
-bool VerboseRequested(const QCommandLineParser& parser) {
-    return parser.isSet(QString(kVerbose));
+        request.values[option.field] = parser.value(QString::fromLatin1(option.name));
+    return request;
 }

@@ -9,9 +9,22 @@
 #include <QStringList>
 
 #include <optional>
+#include <variant>
+
+// What --write is asked to do, read once from the command line.
+struct WriteRequest {
+    QString path; // as given; "-" is standard output
+    bool force = false;
+    bool verbose = false;
+    std::optional<QString> group;     // --group, as given (a name or a number)
+    std::optional<unsigned> mode;     // --mode, the permission bits
+    orvane::FieldMap<QString> values; // the five values that are not passwords; passwords empty
+
+    bool ToStandardOutput() const { return path == QLatin1String("-"); }
+};
 
 // The options of the --write command: the file, the five values that are not passwords,
-// --force and --verbose.
+// --force, --group, --mode and --verbose.
 void AddWriteOptions(QCommandLineParser& parser);
 
 // The passwords are never taken from the command line, where every user of the computer can
@@ -25,12 +38,6 @@ bool WriteRequested(const QCommandLineParser& parser);
 // Without --write: the first option given that only --write takes, to refuse it.
 std::optional<QString> OptionNeedingWrite(const QCommandLineParser& parser);
 
-// The file to write, as given.
-QString WritePath(const QCommandLineParser& parser);
-
-// The five values that are not passwords: each option's value, or the window's start-up text.
-// The password fields are left empty.
-orvane::FieldMap<QString> ValuesFromOptions(const QCommandLineParser& parser);
-
-bool ForceRequested(const QCommandLineParser& parser);
-bool VerboseRequested(const QCommandLineParser& parser);
+// With --write: the request, or the usage error that refuses it (an option that would leave the
+// file unwritten, a malformed mode, an option that does not go with standard output).
+std::variant<WriteRequest, QString> ReadWriteRequest(const QCommandLineParser& parser);

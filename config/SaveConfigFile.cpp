@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <type_traits>
 
 namespace orvane {
 
@@ -22,6 +23,13 @@ constexpr std::string_view kInertStart = "<?php __halt_compiler();";
 // that the message never names a folder that was not looked at.
 QString AbsolutePath(const QString& path) {
 #ifdef Q_OS_WIN
+    // A path in the device namespaces (\\?\, \\.\) is absolute as it stands, where Qt would take
+    // it for a relative one; in the \\?\ form, "/" is a character of a name.
+    if (path.startsWith(QLatin1String("\\\\?\\")))
+        return path;
+    const QString native = QDir::toNativeSeparators(path);
+    if (native.startsWith(QLatin1String("\\\\?\\")) || native.startsWith(QLatin1String("\\\\.\\")))
+        return native;
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 #else
     if (path.startsWith(QLatin1Char('/')))
@@ -34,6 +42,9 @@ QString AbsolutePath(const QString& path) {
 QString CannotCreateMessage(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot create file \"%1\". %2").arg(AbsolutePath(path), reason);
 }
+
+static_assert(std::is_same_v<WaitForFile, filereplace::Pause>,
+              "the window's wait is handed on as it is");
 
 namespace {
 
@@ -72,7 +83,11 @@ QString ReasonText(const std::error_code& reason) {
 
 std::filesystem::path NativePath(const QString& path) {
 #ifdef Q_OS_WIN
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdWString();
+    // Made absolute by Windows as it reads it, so that a path in the device namespaces reaches
+    // the save as it stands; in the \\?\ form, "/" is a character of a name.
+    if (path.startsWith(QLatin1String("\\\\?\\")))
+        return path.toStdWString();
+    return QDir::toNativeSeparators(path).toStdWString();
 #else
     // Not made absolute by Qt, which would clean "link/.." as text; the file system resolves it.
     return QFile::encodeName(path).toStdString();
@@ -120,15 +135,17 @@ QString SaveError::message() const {
     return QString::fromUtf8(what());
 }
 
-void SaveConfigFile(const QString& path, std::string_view bytes, const WaitForFile& pause) {
+void SaveConfigFile(const QString& path, std::string_view bytes, const WaitForFile& pause,
+                    const FileRights& rights) {
     RequireNameable(path);
-    ThrowIfFailed(path, filereplace::ReplaceFile(NativePath(path), bytes, kInertStart, pause));
+    ThrowIfFailed(path, filereplace::ReplaceFile(NativePath(path), bytes, kInertStart, pause,
+                                                 {rights.group, rights.mode}));
 }
 
-bool CreateConfigFile(const QString& path, std::string_view bytes) {
+bool CreateConfigFile(const QString& path, std::string_view bytes, const FileRights& rights) {
     RequireNameable(path);
     const std::optional<filereplace::Failure> failure =
-        filereplace::CreateNewFile(NativePath(path), bytes);
+        filereplace::CreateNewFile(NativePath(path), bytes, {rights.group, rights.mode});
     if (failure && failure->reason == std::errc::file_exists)
         return false;
     ThrowIfFailed(path, failure);

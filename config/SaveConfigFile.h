@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -14,6 +15,13 @@ namespace orvane {
 // Called while another program holds the file to be saved: waits about `step` and returns
 // whether to go on waiting (the save gives up on its own after a few seconds).
 using WaitForFile = std::function<bool(std::chrono::milliseconds step)>;
+
+// The group and permissions a saved file is given as it takes its name (POSIX), in place of a
+// new file's defaults or of what the replaced file had; unset, those stand.
+struct FileRights {
+    std::optional<unsigned> group;
+    std::optional<unsigned> mode;
+};
 
 // Saving failed. The message for the user is carried as UTF-8 in what(); message() gives it
 // back as text.
@@ -28,12 +36,14 @@ public:
 // absolute, native separators>". <reason>" when nothing was written, and with "Stream write
 // error" once writing had begun. While another program holds the file, it waits a few seconds
 // through `pause` (which may end the wait: the save then fails having written nothing).
-void SaveConfigFile(const QString& path, std::string_view bytes, const WaitForFile& pause = {});
+void SaveConfigFile(const QString& path, std::string_view bytes, const WaitForFile& pause = {},
+                    const FileRights& rights = {});
 
 // Writes `bytes` to a new file at `path` as SaveConfigFile creates one, but never replaces
 // anything: returns false, with nothing written, when the name is taken (even by a link that
 // leads nowhere), before or during the save. Throws SaveError as SaveConfigFile does.
-[[nodiscard]] bool CreateConfigFile(const QString& path, std::string_view bytes);
+[[nodiscard]] bool CreateConfigFile(const QString& path, std::string_view bytes,
+                                    const FileRights& rights = {});
 
 // "Cannot create file "<path made absolute, native separators>". <reason>": the message of a save
 // refused before anything was written.

@@ -46,6 +46,13 @@ std::error_code make_error_code(Refusal refusal);
 // number, and message() gives its short name ("proc", "sysfs").
 const std::error_category& KernelFileSystemCategory();
 
+// Rights that the file is given as it takes its name, in place of a new file's defaults or of
+// what the replaced file had. POSIX only: on Windows they must be empty.
+struct Rights {
+    std::optional<unsigned> group; // a group ID this process may give
+    std::optional<unsigned> mode;  // permission bits, 07777 at most
+};
+
 // Why and when a replacement stopped.
 struct Failure {
     // Before writing began nothing was changed. Once it had begun, the file holds its old bytes
@@ -72,17 +79,16 @@ struct Failure {
 // to the file's reader (no longer than `bytes`), and the start of `bytes` is written over it last.
 // At every moment the file then holds the old bytes, the new ones, or bytes that begin with
 // `inertStart`. While another program holds the file, the save waits through `pause`.
-[[nodiscard]] std::optional<Failure> ReplaceFile(const std::filesystem::path& path,
-                                                 std::string_view bytes,
-                                                 std::string_view inertStart = {},
-                                                 const Pause& pause = {});
+[[nodiscard]] std::optional<Failure>
+ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
+            std::string_view inertStart = {}, const Pause& pause = {}, const Rights& rights = {});
 
 // Creates the file at `path` with `bytes` as ReplaceFile creates a new one, but never replaces
 // anything: when the name is taken (by a file, a folder, a device or a link that leads nowhere),
 // before writing or while it goes on, it fails with std::errc::file_exists before the name is
 // touched, and what is there is left as it was.
-[[nodiscard]] std::optional<Failure> CreateNewFile(const std::filesystem::path& path,
-                                                   std::string_view bytes);
+[[nodiscard]] std::optional<Failure>
+CreateNewFile(const std::filesystem::path& path, std::string_view bytes, const Rights& rights = {});
 
 } // namespace orvane::filereplace
 

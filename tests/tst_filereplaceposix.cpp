@@ -84,6 +84,8 @@ private slots:
     void replacementKeepsOwnerAclAttributesAndLinks_data();
     void replacementKeepsOwnerAclAttributesAndLinks();
     void replacementByGroupMemberKeepsTheGroup();
+    void askedRightsReplaceTheFilesOwn_data();
+    void askedRightsReplaceTheFilesOwn();
     void longestNameIsReplaced();
     void appendOnlyFolderKeepsNoStrayFile();
 
@@ -109,6 +111,52 @@ private slots:
     void fullDiskKeepsThePreviousFile();
     void valueStartingWithByteOrderMarkReachesPhp();
 };
+
+// --group and --mode: a new file, one renamed over and one rewritten in place all end with the
+// group and mode asked for, whatever the umask and the old file's own.
+enum class Existing { None, OneName, TwoNames };
+
+void TestFileReplacePosix::askedRightsReplaceTheFilesOwn_data() {
+    QTest::addColumn<Existing>("existing");
+    QTest::addColumn<bool>("createOnly");
+    QTest::newRow("new file") << Existing::None << false;
+    QTest::newRow("new file, never replacing") << Existing::None << true;
+    QTest::newRow("one name: renamed over") << Existing::OneName << false;
+    QTest::newRow("two names: rewritten in place") << Existing::TwoNames << false;
+}
+
+void TestFileReplacePosix::askedRightsReplaceTheFilesOwn() {
+    QFETCH(Existing, existing);
+    QFETCH(bool, createOnly);
+    ORVANE_REQUIRE_ROOT();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("config.php");
+    if (existing != Existing::None) {
+        QVERIFY(WriteFileBytes(path, kOld));
+        QVERIFY(::chmod(NativePath(path).constData(), 0600) == 0);
+        if (existing == Existing::TwoNames)
+            QVERIFY(::link(NativePath(path).constData(),
+                           NativePath(dir.filePath("second.php")).constData()) == 0);
+    }
+    const ino_t before = StatusOf(path).st_ino;
+    const mode_t umaskBefore = ::umask(0077);
+    const auto restoreUmask = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
+    const FileRights rights{65534u, 0644u};
+    if (createOnly)
+        QVERIFY(CreateConfigFile(path, Bytes(kText), rights));
+    else
+        SaveConfigFile(path, Bytes(kText), {}, rights);
+    ORVANE_COMPARE_FILE(path, kText);
+    QCOMPARE(StatusOf(path).st_gid, gid_t(65534));
+    QCOMPARE(ModeOf(path), mode_t(0644));
+    if (existing == Existing::OneName)
+        QVERIFY(StatusOf(path).st_ino != before);
+    if (existing == Existing::TwoNames) {
+        QCOMPARE(StatusOf(path).st_ino, before);
+        ORVANE_COMPARE_FILE(dir.filePath("second.php"), kText);
+    }
+}
 
 void TestFileReplacePosix::init() {
     // Every case starts from the usual mask; a case that changes it puts it back.

@@ -64,6 +64,33 @@ QStringList StartupTexts() {
     return texts;
 }
 
+struct ToolRun {
+    int status = -1;
+    QByteArray out;
+    QString err;
+};
+
+// Runs the tool with `arguments` and `input` on its standard input, in `folder`.
+ToolRun RunTool(const QStringList& arguments, const QByteArray& input, const QString& folder) {
+    QProcess tool;
+    tool.setWorkingDirectory(folder);
+    tool.start(QStringLiteral(ORVANE_TOOL), arguments);
+    if (!tool.waitForStarted())
+        return {};
+    tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {tool.exitCode(), tool.readAllStandardOutput(),
+            QString::fromLocal8Bit(tool.readAllStandardError())};
+}
+
+#ifdef Q_OS_WIN
+const QString kLineEnd = QStringLiteral("\r\n"); // text-mode standard error
+#else
+const QString kLineEnd = QStringLiteral("\n");
+#endif
+
 } // namespace
 
 class TestWriteCommand : public QObject {
@@ -73,6 +100,10 @@ private slots:
     void initTestCase();
     void sameBytesAsTheWindow_data();
     void sameBytesAsTheWindow();
+    void inputEndingBeforeAPasswordIsRefused_data();
+    void inputEndingBeforeAPasswordIsRefused();
+    void optionsThatWriteNothingAreUsageErrors_data();
+    void optionsThatWriteNothingAreUsageErrors();
 
 private:
     // Types the texts into a new window's fields (or leaves its start-up texts), presses Save
@@ -107,9 +138,9 @@ void TestWriteCommand::sameBytesAsTheWindow_data() {
     QTest::addColumn<QByteArray>("line"); // the start of a line of the file, byte for byte
     QTest::addColumn<QString>("refusal"); // the error box's words, when the values are refused
 
-    QTest::newRow("start-up values, no input")
-        << std::optional<QStringList>() << QByteArray() << QByteArray("$tblprefix  = \"ov_\";   ")
-        << QString();
+    QTest::newRow("start-up values, three empty password lines")
+        << std::optional<QStringList>() << QByteArray("\n\n\n")
+        << QByteArray("$tblprefix  = \"ov_\";   ") << QString();
     QStringList passwordsOnly = StartupTexts();
     passwordsOnly[3] = "db pw";
     passwordsOnly[5] = "admin pw";
@@ -117,13 +148,15 @@ void TestWriteCommand::sameBytesAsTheWindow_data() {
     QTest::newRow("start-up values, three passwords")
         << std::optional(passwordsOnly) << PasswordLines(passwordsOnly) << QByteArray()
         << QString();
-    QTest::newRow("empty values, empty input") << std::optional(AllFields("")) << QByteArray()
-                                               << QByteArray("$dbpassword = \"\";") << QString();
+    QTest::newRow("empty values, empty lines")
+        << std::optional(AllFields("")) << QByteArray("\n\n\n") << QByteArray("$dbpassword = \"\";")
+        << QString();
     QStringList oneLine = AllFields("v");
     oneLine[3] = "only the first";
     oneLine[5] = oneLine[6] = "";
-    QTest::newRow("one line of input: two empty passwords")
-        << std::optional(oneLine) << QByteArray("only the first\n") << QByteArray() << QString();
+    QTest::newRow("one password, two empty lines")
+        << std::optional(oneLine) << QByteArray("only the first\n\n\n") << QByteArray()
+        << QString();
     QStringList crlf = AllFields("w");
     crlf[3] = "one";
     crlf[5] = "two";
@@ -150,7 +183,7 @@ void TestWriteCommand::sameBytesAsTheWindow_data() {
     QStringList unstorable = StartupTexts();
     unstorable[4] = QString::fromUtf8("日本");
     QTest::newRow("character the code page cannot store")
-        << std::optional(unstorable) << QByteArray() << QByteArray()
+        << std::optional(unstorable) << QByteArray("\n\n\n") << QByteArray()
         << "The value of \"Admin Username\" holds a character that this system's text encoding "
            "cannot store, so the file was not saved.";
 #else
@@ -234,6 +267,87 @@ void TestWriteCommand::sameBytesAsTheWindow() {
     QCOMPARE(php.err, QByteArray());
     QCOMPARE(php.out, hexLines);
 #endif
+
+    // "-": the same bytes on standard output, and nothing else.
+    arguments[1] = QStringLiteral("-");
+    const ToolRun toOutput = RunTool(arguments, input, dir.path());
+    QCOMPARE(toOutput.err, QString());
+    QCOMPARE(toOutput.status, 0);
+    QCOMPARE(toOutput.out, *windowBytes);
+}
+
+// A forgotten pipe or a short secrets file: the password whose line is missing is named, and
+// nothing is written. An empty line is an empty password (above).
+void TestWriteCommand::inputEndingBeforeAPasswordIsRefused_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("no input") << QByteArray() << "Database Password";
+    QTest::newRow("one line") << QByteArray("db\n") << "Admin Password";
+    QTest::newRow("two lines") << QByteArray("db\nadmin\n") << "Add Member Page Password";
+    QTest::newRow("two lines, CR LF")
+        << QByteArray("db\r\nadmin\r\n") << "Add Member Page Password";
+}
+
+void TestWriteCommand::inputEndingBeforeAPasswordIsRefused() {
+    QFETCH(QByteArray, input);
+    QFETCH(QString, missing);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QString& path : {QStringLiteral("config.php"), QStringLiteral("-")}) {
+        const ToolRun run = RunTool({"--write", path}, input, dir.path());
+        QCOMPARE(run.err, QStringLiteral("orvane-config: Standard input ended before the \"%1\" "
+                                         "line.")
+                                  .arg(missing) +
+                              kLineEnd);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+}
+
+// Beside --write, whatever would end the tool without writing the file is a usage error, so
+// that a script never takes it for a written file.
+void TestWriteCommand::optionsThatWriteNothingAreUsageErrors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("-v") << QStringList{"--write", "c.php", "-v"}
+                        << "--version cannot be used with --write.";
+    QTest::newRow("--version") << QStringList{"--version", "--write", "c.php"}
+                               << "--version cannot be used with --write.";
+    QTest::newRow("--help") << QStringList{"--write", "c.php", "--help"}
+                            << "--help cannot be used with --write.";
+    QTest::newRow("-h") << QStringList{"-h", "--write=c.php"}
+                        << "--help cannot be used with --write.";
+    QTest::newRow("--help-all") << QStringList{"--write", "c.php", "--help-all"}
+                                << "--help-all cannot be used with --write.";
+    QTest::newRow("--force to standard output")
+        << QStringList{"--write", "-", "--force"}
+        << "--force cannot be used when writing to standard output (-).";
+    QTest::newRow("--mode to standard output")
+        << QStringList{"--write", "-", "--mode", "640"}
+        << "--mode cannot be used when writing to standard output (-).";
+    QTest::newRow("--group to standard output")
+        << QStringList{"--write", "-", "--group", "0"}
+        << "--group cannot be used when writing to standard output (-).";
+    QTest::newRow("mode not octal") << QStringList{"--write", "c.php", "--mode", "0648"}
+                                    << "--mode takes octal permissions such as 640, not '0648'.";
+    QTest::newRow("mode too long") << QStringList{"--write", "c.php", "--mode=17777"}
+                                   << "--mode takes octal permissions such as 640, not '17777'.";
+    QTest::newRow("--mode without --write")
+        << QStringList{"--mode", "640"} << "--mode is used only with --write.";
+}
+
+void TestWriteCommand::optionsThatWriteNothingAreUsageErrors() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const ToolRun run = RunTool(arguments, "a\nb\nc\n", dir.path());
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.startsWith("orvane-config: " + error + kLineEnd), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("Usage: ")), qPrintable(run.err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestWriteCommand)

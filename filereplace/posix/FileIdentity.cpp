@@ -327,6 +327,24 @@ std::error_code CarryIdentity(int fd, const Target& target) {
     return {};
 }
 
+std::error_code GiveRights(int fd, const Rights& rights) {
+    if (!rights.group && !rights.mode)
+        return {};
+    // The group first: changing it clears set-group-ID.
+    if (rights.group &&
+        ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(*rights.group)) != 0)
+        return LastError();
+    if (rights.mode && ::fchmod(fd, static_cast<mode_t>(*rights.mode)) != 0)
+        return LastError();
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return LastError();
+    if ((rights.group && status.st_gid != *rights.group) ||
+        (rights.mode && (status.st_mode & 07777) != *rights.mode))
+        return SystemError(EPERM);
+    return {};
+}
+
 std::error_code KeepModeAfterWriting(int fd, mode_t mode) {
     struct stat status {};
     if (::fstat(fd, &status) != 0)

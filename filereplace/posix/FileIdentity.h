@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #pragma once
 
+#include "filereplace/ReplaceFile.h"
 #include "filereplace/posix/Target.h"
 
 #include <system_error>
@@ -20,6 +21,10 @@ bool ReplacementCanKeepIdentity(const Target& target);
 // security.evm) and mode bits exactly (set-group-ID and sticky too). Fails when any of them
 // cannot be carried over.
 [[nodiscard]] std::error_code CarryIdentity(int fd, const Target& target);
+
+// Gives the file open as `fd` the group and mode of `rights`, where they are set; fails when the
+// kernel would not give them.
+[[nodiscard]] std::error_code GiveRights(int fd, const Rights& rights);
 
 // Writing clears set-user-ID and set-group-ID unless the process is privileged; sets `mode` again
 // on the file just written, and fails if the kernel would not keep it.

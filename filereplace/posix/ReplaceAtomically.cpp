@@ -77,9 +77,12 @@ std::optional<Failure> Publish(const Target& target, TemporaryFile& temporary, E
 
 } // namespace
 
-std::optional<Failure> CreateAtomically(const Target& target, std::string_view bytes) {
+std::optional<Failure> CreateAtomically(const Target& target, std::string_view bytes,
+                                        const Rights& rights) {
     TemporaryFile temporary(target.folder.get());
     if (const std::error_code error = temporary.Open(0640))
+        return Failure::Before(error);
+    if (const std::error_code error = GiveRights(temporary.fd(), rights))
         return Failure::Before(error);
     if (const std::error_code error = WriteAndSync(temporary.fd(), bytes))
         return Failure::Writing(error);
@@ -91,11 +94,11 @@ bool CanReplaceAtomically(const Target& target) {
 }
 
 std::optional<Failure> ReplaceAtomically(const Target& target, TemporaryFile& temporary,
-                                         std::string_view bytes) {
+                                         std::string_view bytes, const Rights& rights) {
     if (const std::error_code error = WriteAndSync(temporary.fd(), bytes))
         return Failure::Writing(error);
-    if (const std::error_code error =
-            KeepModeAfterWriting(temporary.fd(), target.status.st_mode & 07777))
+    const auto mode = static_cast<mode_t>(rights.mode.value_or(target.status.st_mode & 07777));
+    if (const std::error_code error = KeepModeAfterWriting(temporary.fd(), mode))
         return Failure::Writing(error);
     return Publish(target, temporary, Existing::Replaced);
 }

@@ -86,7 +86,8 @@ std::error_code RemoveLeftovers(Target& target) {
 } // namespace
 
 std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
-                                   std::string_view inertStart, const Pause& pause) {
+                                   std::string_view inertStart, const Pause& pause,
+                                   const Rights& rights) {
     // Walked as given: "link/.." is the link's target's parent, as the kernel resolves it, and a
     // relative path starts at the current folder however deep that is.
     Target target;
@@ -94,7 +95,7 @@ std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::strin
         return Failure::Before(error);
     if (!target.exists) {
         RemoveStaleTemporaries(target.folder.get());
-        return CreateAtomically(target, bytes);
+        return CreateAtomically(target, bytes, rights);
     }
     if (const std::error_code error = RequireRegularFile(target.status))
         return Failure::Before(error);
@@ -110,20 +111,22 @@ std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::strin
         TemporaryFile temporary(target.folder.get());
         // The folder takes no new file (read-only, no inodes left), or the new file cannot be
         // given all that the old one is: the file itself still can be rewritten.
-        if (!temporary.Open(0600) && !CarryIdentity(temporary.fd(), target))
-            return ReplaceAtomically(target, temporary, bytes);
+        if (!temporary.Open(0600) && !CarryIdentity(temporary.fd(), target) &&
+            !GiveRights(temporary.fd(), rights))
+            return ReplaceAtomically(target, temporary, bytes, rights);
     }
-    return RewriteInPlace(target, bytes, inertStart, pause);
+    return RewriteInPlace(target, bytes, inertStart, pause, rights);
 }
 
-std::optional<Failure> CreateNewFile(const std::filesystem::path& path, std::string_view bytes) {
+std::optional<Failure> CreateNewFile(const std::filesystem::path& path, std::string_view bytes,
+                                     const Rights& rights) {
     Target target;
     if (const std::error_code error = ResolveTarget(path.native(), target, FinalLink::Keep))
         return Failure::Before(error);
     if (target.exists)
         return Failure::Before(std::make_error_code(std::errc::file_exists));
     RemoveStaleTemporaries(target.folder.get());
-    std::optional<Failure> failure = CreateAtomically(target, bytes);
+    std::optional<Failure> failure = CreateAtomically(target, bytes, rights);
     // A name taken while the text was written: the temporary file is gone, the name untouched.
     if (failure && failure->reason == std::errc::file_exists)
         return Failure::Before(std::make_error_code(std::errc::file_exists));

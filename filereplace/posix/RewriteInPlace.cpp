@@ -128,7 +128,8 @@ std::error_code ReadOldText(int fd, const struct stat& status, std::vector<char>
 } // namespace
 
 std::optional<Failure> RewriteInPlace(const Target& target, std::string_view bytes,
-                                      std::string_view inertStart, const Pause& pause) {
+                                      std::string_view inertStart, const Pause& pause,
+                                      const Rights& rights) {
     // O_NONBLOCK: should the name have become a named pipe meanwhile, opening must not wait.
     UniqueFd fd(::openat(target.folder.get(), target.name.c_str(),
                          O_RDWR | target.NoFollow() | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -156,6 +157,11 @@ std::optional<Failure> RewriteInPlace(const Target& target, std::string_view byt
         Scrub(old);
         return Failure::Before(error);
     }
+    error = GiveRights(fd.get(), rights);
+    if (error) {
+        Scrub(old);
+        return Failure::Before(error);
+    }
     error = ReserveSpace(fd.get(), static_cast<off_t>(bytes.size()));
     bool restored = true;
     if (!error) {
@@ -169,7 +175,8 @@ std::optional<Failure> RewriteInPlace(const Target& target, std::string_view byt
     if (error)
         return restored ? Failure::Writing(error) : Failure::Unrestored(error);
     // Writing cleared set-user-ID and set-group-ID; they are the file's own.
-    (void)KeepModeAfterWriting(fd.get(), status.st_mode & 07777);
+    (void)KeepModeAfterWriting(fd.get(),
+                               static_cast<mode_t>(rights.mode.value_or(status.st_mode & 07777)));
     return std::nullopt;
 }
 

@@ -17,9 +17,9 @@ namespace orvane::filereplace::posix {
 // refused. The space is secured before a byte changes, so that a full disk is found first; the
 // file then goes from the old bytes through bytes that begin with `inertStart` (see ReplaceFile)
 // to the new ones, and the old bytes are put back the same way if writing fails; the file is
-// never removed.
+// never removed. The `rights` asked for are given to the file before its text changes.
 [[nodiscard]] std::optional<Failure> RewriteInPlace(const Target& target, std::string_view bytes,
-                                                    std::string_view inertStart,
-                                                    const Pause& pause);
+                                                    std::string_view inertStart, const Pause& pause,
+                                                    const Rights& rights);
 
 } // namespace orvane::filereplace::posix
