@@ -14,5 +14,9 @@ void KeepToRunningSessionBus() {
         return;
     // An address that names no transport: connecting fails at once, and nothing is launched.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    // The desktop's own save dialog (GTK's, through Qt's GTK theme) keeps its settings in dconf,
+    // which needs that bus and warns on every change without it; in memory they need none.
+    if (qEnvironmentVariableIsEmpty("GSETTINGS_BACKEND"))
+        qputenv("GSETTINGS_BACKEND", "memory");
 #endif
 }
