@@ -1,18 +1,30 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Orvane Config Builder developers
-"""What the saving tests share: running save_driver (as root or as nobody, under strace or in a
-namespace), file systems made and removed by the test, and reading a file back with PHP."""
+"""What the saving tests share: running save_driver (as root, as nobody or as an ordinary user,
+under strace or in a namespace), file systems made and removed by the test, a FUSE mirror without
+O_TMPFILE, locks held by another process, the mark of a temporary, and reading a file back with
+PHP."""
 import contextlib
 import json
 import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
 NOBODY = 65534
 AS_NOBODY = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"]
+# An ordinary user who owns the site's files, as a web site's own account does.
+USER = 2001
+AS_USER = ["setpriv", f"--reuid={USER}", f"--regid={USER}", "--clear-groups"]
+# What a file rewritten in place begins with until the new text is complete.
+INERT_START = b"<?php __halt_compiler();"
+# A temporary of the tool's own is named so and marked by its access time: 1970-01-01
+# 00:00:00.271828182 UTC. Only both together make a file a leftover that a save may remove.
+TEMPORARY_NAME = re.compile(r"^\.ov-[a-z0-9]{8}\.tmp$")
+MARK_NS = 271828182
 # LeakSanitizer cannot work under ptrace; the sanitizer build's other checks still run.
 ENV = dict(os.environ, LC_ALL="C.UTF-8",
            ASAN_OPTIONS=":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"])))
@@ -71,8 +83,8 @@ def trace_save(driver, target, source, prefix=(), wrapper=(), strace_options=())
     try:
         os.chmod(trace_file, 0o666)
         verdict = run_driver(driver, target, source,
-                             prefix=[*wrapper, "strace", "-f", "-qq", *strace_options, "-o", trace_file,
-                                     *prefix])
+                             prefix=[*wrapper, "strace", "-f", "-qq", *strace_options, "-o",
+                                     trace_file, *prefix])
         with open(trace_file, encoding="utf-8", errors="replace") as f:
             return verdict, traced_calls(f.read().splitlines())
     finally:
@@ -139,6 +151,14 @@ def read_file(path):
         return f.read()
 
 
+def read_leaving_atime(path):
+    """Reads a file without giving it a new access time, which would take a temporary's mark
+    off it (relatime updates an access time older than the last change)."""
+    fd = os.open(path, os.O_RDONLY | os.O_NOATIME)
+    with open(fd, "rb") as f:
+        return f.read()
+
+
 def lsattr_flags(path):
     """The inode flags as lsattr prints them, e.g. "---d---A---S"."""
     out = run(["lsattr", "-d", path]).stdout.decode()
@@ -176,3 +196,123 @@ def php_reading(path):
         return json.loads(result.stdout.decode("utf-8", "replace"))
     except ValueError:
         return None if result.returncode != 0 else {"printed": result.stdout.decode(), "vars": {}}
+
+
+def give_to(uid, *paths):
+    for path in paths:
+        os.chown(path, uid, uid, follow_symlinks=False)
+
+
+def mark_as_leftover(path):
+    """Gives a file the access time that marks a temporary of the tool's own."""
+    os.utime(path, ns=(MARK_NS, os.stat(path).st_mtime_ns), follow_symlinks=False)
+
+
+def is_marked(path):
+    return os.stat(path, follow_symlinks=False).st_atime_ns == MARK_NS
+
+
+def temporaries(folder):
+    return sorted(n for n in os.listdir(folder) if TEMPORARY_NAME.match(n))
+
+
+@contextlib.contextmanager
+def fuse_mirror(point):
+    """A bindfs mount (no O_TMPFILE, no RENAME_NOREPLACE) of a new folder under `point`:
+    yields (the folder beneath, the mounted one). The folder beneath belongs to USER."""
+    if not shutil.which("bindfs") or not os.path.exists("/dev/fuse"):
+        raise RuntimeError("bindfs or /dev/fuse is missing")
+    under, over = os.path.join(point, "under"), os.path.join(point, "over")
+    os.mkdir(under)
+    os.mkdir(over)
+    give_to(USER, under)
+    run(["bindfs", under, over])
+    try:
+        yield under, over
+    finally:
+        if subprocess.run(["umount", over], capture_output=True).returncode != 0:
+            subprocess.run(["umount", "-l", over], capture_output=True)
+
+
+def has_tmpfile(folder):
+    try:
+        os.close(os.open(folder, os.O_TMPFILE | os.O_WRONLY, 0o600))
+        return True
+    except OSError:
+        return False
+
+
+def run_measured(driver, target, source, prefix=(), timeout=300):
+    """Runs save_driver under /usr/bin/time: its verdict, seconds taken and peak RSS in KiB."""
+    with tempfile.NamedTemporaryFile(prefix="save-time-", delete=False) as f:
+        figures = f.name
+    try:
+        verdict = run_driver(driver, target, source, timeout=timeout,
+                             prefix=["/usr/bin/time", "-f", "%e %M", "-o", figures, *prefix])
+        with open(figures) as f:
+            seconds, kib = f.read().split()[-2:]
+        return verdict, float(seconds), int(kib)
+    finally:
+        os.unlink(figures)
+
+
+def nth_after(calls, names, start, containing=""):
+    """The index in `calls` of the first call named in `names` after index `start` whose text
+    holds `containing`; None if there is none."""
+    return next((i for i in range(start + 1, len(calls))
+                 if calls[i][0] in names and containing in calls[i][2]), None)
+
+
+# Holds a lock of one kind on a file, as another program would; each line read on standard input
+# asks what its descriptor now shows (inode and content).
+F_OFD_SETLK = 37
+LOCKER = r"""
+import fcntl, os, struct, sys
+path, kind = sys.argv[1:]
+fd = os.open(path, os.O_RDONLY)
+if kind == "lockf shared":
+    fcntl.lockf(fd, fcntl.LOCK_SH | fcntl.LOCK_NB)
+elif kind == "OFD read lock":
+    fcntl.fcntl(fd, %d, struct.pack("hhqqi4x", fcntl.F_RDLCK, os.SEEK_SET, 0, 0, 0))
+elif kind == "flock shared":
+    fcntl.flock(fd, fcntl.LOCK_SH | fcntl.LOCK_NB)
+elif kind == "flock exclusive":
+    fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+elif kind != "open":
+    raise SystemExit("unknown lock " + kind)
+print("held", flush=True)
+for line in sys.stdin:
+    os.lseek(fd, 0, os.SEEK_SET)
+    print(os.fstat(fd).st_ino, os.read(fd, 1 << 20).hex(), flush=True)
+""" % F_OFD_SETLK
+LOCK_KINDS = ("lockf shared", "OFD read lock", "flock shared", "flock exclusive")
+
+
+class Holder:
+    def __init__(self, process):
+        self.process = process
+
+    def sees(self):
+        """The inode and the bytes that the holder's descriptor shows now."""
+        self.process.stdin.write(b"?\n")
+        self.process.stdin.flush()
+        parts = self.process.stdout.readline().split() or [b"0"]
+        return int(parts[0]), bytes.fromhex(parts[1].decode()) if len(parts) > 1 else b""
+
+
+@contextlib.contextmanager
+def holding(path, kind):
+    """Another process that holds the file open with a lock of `kind` ("open": none)."""
+    process = subprocess.Popen([sys.executable, "-c", LOCKER, path, kind],
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    try:
+        if process.stdout.readline() != b"held\n":
+            raise RuntimeError(f"could not take a {kind} on {path}")
+        yield Holder(process)
+    finally:
+        process.stdin.close()
+        try:
+            process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(timeout=30)

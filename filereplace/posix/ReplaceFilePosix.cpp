@@ -72,7 +72,8 @@ std::error_code RequireNotAppendOnly(const Target& target) {
 
 // Removes leftovers of killed saves; one of them may have been a second name of the target.
 std::error_code RemoveLeftovers(Target& target) {
-    if (!RemoveStaleTemporaries(target.folder.get()) || !target.exists)
+    if (!RemoveStaleTemporaries(target.folder.get(), target.exists ? &target.status : nullptr) ||
+        !target.exists)
         return {};
     struct stat status {};
     if (::fstatat(target.folder.get(), target.name.c_str(), &status, target.AtNoFollow()) != 0)

@@ -16,12 +16,18 @@
 namespace orvane::filereplace::posix {
 namespace {
 
-bool RemoveIfStale(int folder, const std::string& name) {
+bool RemoveIfStale(int folder, const std::string& name, const struct stat* target) {
     UniqueFd fd(
         ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status {};
-    if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_uid != ::geteuid() || !TemporaryFile::IsMarked(status))
+    if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    // A temporary's name on the target itself is what a create killed between naming the file and
+    // letting its temporary name go left, whoever saved it and whatever read it since (reading
+    // takes the mark away).
+    const bool secondNameOfTarget =
+        target != nullptr && status.st_dev == target->st_dev && status.st_ino == target->st_ino;
+    if (!secondNameOfTarget && (status.st_uid != ::geteuid() || !TemporaryFile::IsMarked(status)))
         return false;
     // A save that is still running holds its temporary locked.
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
@@ -36,7 +42,7 @@ bool RemoveIfStale(int folder, const std::string& name) {
 
 } // namespace
 
-bool RemoveStaleTemporaries(int folder) {
+bool RemoveStaleTemporaries(int folder, const struct stat* target) {
     const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
         return false;
@@ -53,7 +59,7 @@ bool RemoveStaleTemporaries(int folder) {
     ::closedir(entries);
     bool removed = false;
     for (const std::string& name : found)
-        removed = RemoveIfStale(folder, name) || removed;
+        removed = RemoveIfStale(folder, name, target) || removed;
     return removed;
 }
 

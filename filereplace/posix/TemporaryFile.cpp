@@ -5,6 +5,7 @@
 #include "filereplace/posix/SystemError.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <random>
 #include <stdio.h>
@@ -76,15 +77,25 @@ std::error_code TemporaryFile::LockAndMark() {
         if (errno != EINTR)
             return LastError();
     }
-    const struct timespec times[2] = {kMark, {0, UTIME_OMIT}};
-    ::futimens(fd_.get(), times); // unmarked, a leftover is only left behind
+    // The modification time is given as it is: some FUSE file systems drop an access time set
+    // beside UTIME_OMIT. Unmarked, a leftover is only left behind.
+    struct stat status {};
+    if (::fstat(fd_.get(), &status) == 0) {
+        const struct timespec times[2] = {kMark, status.st_mtim};
+        ::futimens(fd_.get(), times);
+    }
     return {};
 }
 
 // The saved file does not keep the mark; should this fail, a file that is not under a
 // temporary's name is never removed all the same.
 void TemporaryFile::Unmark() {
-    const struct timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_OMIT}};
+    struct stat status {};
+    if (::fstat(fd_.get(), &status) != 0)
+        return;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const struct timespec times[2] = {now, status.st_mtim};
     ::futimens(fd_.get(), times);
 }
 
