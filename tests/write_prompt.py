@@ -42,14 +42,15 @@ sys.exit(code if code >= 0 else 128 - code)
 class Terminal:
     """The tool on a new pseudo-terminal: everything it shows is collected in `shown`."""
 
-    def __init__(self, path, as_job=False):
+    def __init__(self, path, as_job=False, stderr=None):
         self.master, self.slave = pty.openpty()
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         command = [TOOL, "--write", path]
         if as_job:
             command = [sys.executable, "-c", JOB_SHELL] + command
         self.process = subprocess.Popen(
-            command, stdin=self.slave, stdout=self.slave, stderr=self.slave,
+            command, stdin=self.slave, stdout=self.slave,
+            stderr=self.slave if stderr is None else stderr,
             env=env, start_new_session=True,
             preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
         self.shown = b""
@@ -140,6 +141,27 @@ try:
 except TimeoutError as error:
     failures.append(str(error))
     terminal.process.kill()
+
+# Standard error elsewhere (2>/dev/null, a log): the prompts still reach the person at the
+# terminal, as getpass shows them, and nothing of them goes to standard error.
+path = os.path.join(WORK, "quiet-stderr.php")
+with open(os.path.join(WORK, "prompt-stderr"), "wb+") as error_file:
+    terminal = Terminal(path, stderr=error_file)
+    try:
+        for prompt, password in zip(PROMPTS, passwords):
+            terminal.wait_for(prompt)
+            os.write(terminal.master, password + b"\r")
+        status = terminal.finish()
+        if status != 0:
+            failures.append(f"standard error elsewhere: status {status}: {terminal.shown!r}")
+        error_file.seek(0)
+        if error_file.read():
+            failures.append("standard error elsewhere: the prompts went to standard error")
+        if php_passwords(path) != passwords:
+            failures.append(f"standard error elsewhere: PHP read {php_passwords(path)!r}")
+    except (TimeoutError, subprocess.SubprocessError, OSError) as error:
+        failures.append(f"standard error elsewhere: {error}")
+        terminal.process.kill()
 
 # Ctrl+C at the second prompt: the tool ends by SIGINT, writes nothing, and echo is back.
 path = os.path.join(WORK, "interrupted.php")
