@@ -12,9 +12,9 @@ set(ORVANE_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/orvane-config.manifest)
 
 # The .ico is made from the same 32 x 32 picture as the window's icon.
 add_custom_command(OUTPUT ${ORVANE_ICON}
-    COMMAND ${windows_dir}/make-icon ${PROJECT_SOURCE_DIR}/resources/orvane-config.png
+    COMMAND ${windows_dir}/png-to-ico ${PROJECT_SOURCE_DIR}/resources/orvane-config.png
             ${ORVANE_ICON}
-    DEPENDS ${windows_dir}/make-icon ${PROJECT_SOURCE_DIR}/resources/orvane-config.png
+    DEPENDS ${windows_dir}/png-to-ico ${PROJECT_SOURCE_DIR}/resources/orvane-config.png
     VERBATIM)
 configure_file(${windows_dir}/orvane-config.manifest.in ${ORVANE_MANIFEST} @ONLY)
 configure_file(${windows_dir}/orvane-config.rc.in ${CMAKE_CURRENT_BINARY_DIR}/orvane-config.rc
