@@ -2,10 +2,16 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "tests/TestSupport.h"
 
+#include "config/SaveConfigFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace orvane::test {
 
@@ -62,6 +68,32 @@ ProcessResult ReadConfigsWithPhp(const QStringList& files) {
 
 QByteArray Hex(const std::string& bytes) {
     return QByteArray::fromStdString(bytes).toHex();
+}
+
+QString SaveMessage(const QString& path, std::string_view bytes) {
+    try {
+        SaveConfigFile(path, bytes);
+    } catch (const SaveError& error) {
+        return error.message();
+    }
+    return QStringLiteral("no error");
+}
+
+QString SaveMessage(const QString& path, const QByteArray& bytes) {
+    return SaveMessage(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+QString CannotCreate(const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot create file \"%1\". %2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+bool UnderWine() {
+#ifdef Q_OS_WIN
+    return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
 }
 
 } // namespace orvane::test

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orvane::test {
 
@@ -38,6 +39,19 @@ ProcessResult RunProcess(const QString& program, const QStringList& arguments);
 ProcessResult ReadConfigsWithPhp(const QStringList& files);
 
 QByteArray Hex(const std::string& bytes);
+
+// What saving `bytes` to `path` tells the user: the message of the SaveError that the save
+// throws, or "no error".
+QString SaveMessage(const QString& path, std::string_view bytes);
+QString SaveMessage(const QString& path, const QByteArray& bytes);
+
+// The message of a save refused before anything was written: the path with the system's
+// separators, then the reason; the error box adds the final period.
+QString CannotCreate(const QString& path, const QString& reason);
+
+// Whether the tests run under Wine, whose texts for system errors differ from Windows' own;
+// false on other systems.
+bool UnderWine();
 
 } // namespace orvane::test
 

@@ -12,11 +12,11 @@ Exits 0 when every check holds, 1 otherwise.
 import os
 import subprocess
 import sys
-import time
 
 import pyatspi
 
-TITLE = "Orvane - Config.php Build"
+from atspi_support import (MAIN_WINDOW_ROLES, TITLE, check, drive, failures, showing,
+                           start_tool, text_of, walk)
 
 # The eight fields in window order: name (the caption beside the field), AT-SPI role, start-up
 # text (None for a password, whose text is masked).
@@ -55,17 +55,6 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference", 
 # Roles that only group or decorate; such a node with nothing in it says nothing to a listener.
 DECORATION_ROLES = {"filler", "panel", "frame", "separator", "redundant object"}
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-
-
-def showing(node):
-    return node.getState().contains(pyatspi.STATE_SHOWING)
-
 
 def relation_targets(node, relation):
     targets = []
@@ -93,32 +82,6 @@ def describe(node):
     return text
 
 
-def walk(node, depth=0, inside_text=False):
-    """Yields (node, depth, inside_text) for the node and everything under it."""
-    yield node, depth, inside_text
-    for child in node:
-        if child is not None:
-            yield from walk(child, depth + 1, inside_text or node.getRoleName() == "text")
-
-
-def find_application(process):
-    # Waits (at most 30 s) for the tool to appear on the bus with its window in it.
-    for _ in range(150):
-        if process.poll() is not None:
-            sys.exit(f"FAIL: the tool ended with status {process.returncode} before it appeared")
-        for application in pyatspi.Registry.getDesktop(0):
-            if application is not None and application.get_process_id() == process.pid \
-                    and application.childCount > 0:
-                return application
-        time.sleep(0.2)
-    sys.exit("FAIL: the tool did not appear on the accessibility bus")
-
-
-def text_of(node):
-    text = node.queryText()
-    return text.getText(0, text.characterCount)
-
-
 def check_tree(application):
     nodes = list(walk(application))
     print("The tool as a screen reader sees it:")
@@ -128,7 +91,7 @@ def check_tree(application):
     windows = [child for child in application]
     check(len(windows) == 1, f"one top-level window expected, found {len(windows)}")
     window = windows[0]
-    check(window.getRoleName() in ("frame", "window"),
+    check(window.getRoleName() in MAIN_WINDOW_ROLES,
           f"the main window is announced as {window.getRoleName()!r}, not a frame or window")
     check(window.name == TITLE, f"the main window is named {window.name!r}, not {TITLE!r}")
 
@@ -203,19 +166,9 @@ def check_tree(application):
 
 
 def main():
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-    process = subprocess.Popen([sys.argv[1]], env=environment,
-                               stdout=subprocess.DEVNULL)
-    try:
-        check_tree(find_application(process))
-    finally:
-        process.terminate()
-        process.wait()
-    for failure in failures:
-        print(f"FAIL: {failure}", file=sys.stderr)
-    if failures:
-        sys.exit(1)
-    print("accessibility: every check holds")
+    process = start_tool(sys.argv[1], dict(os.environ, QT_ACCESSIBILITY="1"),
+                         stdout=subprocess.DEVNULL)
+    drive(process, check_tree, "accessibility: every check holds")
 
 
 if __name__ == "__main__":

@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Orvane Config Builder developers
-"""What the saving tests share: running save_driver (as root, as nobody or as an ordinary user,
-under strace or in a namespace), file systems made and removed by the test, a FUSE mirror without
-O_TMPFILE, locks held by another process, the mark of a temporary, and reading a file back with
-PHP."""
+"""What the saving tests share: their report of failed checks and skipped cases, running
+save_driver (as root, as nobody or as an ordinary user, under strace or in a namespace), file
+systems made and removed by the test, a FUSE mirror without O_TMPFILE, locks held by another
+process, the mark of a temporary, and reading a file back with PHP."""
 import contextlib
 import json
 import os
@@ -31,6 +31,47 @@ ENV = dict(os.environ, LC_ALL="C.UTF-8",
 CALL = re.compile(r"^(?:\[pid +\d+\] )?(?:\d+ +)?([a-z0-9_]+)\((.*)\) += (-?\d+|\?)")
 # The C library's own texts: a refusal of the tool's own says something else.
 SYSTEM_TEXTS = {os.strerror(code) for code in range(1, 134)}
+
+# Every failed check of the run, in order; a driver exits 1 when there is any.
+failures = []
+
+
+class Skip(Exception):
+    """A case that cannot run here (a missing kernel feature or program); the reason is printed."""
+
+
+def fail(text):
+    failures.append(text)
+    print("FAIL:", text if len(text) < 700 else text[:700] + " ...", flush=True)
+
+
+def check(condition, text):
+    """Fails with `text` unless `condition` holds; returns the condition."""
+    if not condition:
+        fail(text)
+    return condition
+
+
+def run_case(name, case):
+    """Runs one case and prints how it ended: "pass", "FAIL" or "skip (reason)", which it
+    returns. An exception fails the case without hiding the cases after it."""
+    before = len(failures)
+    try:
+        case()
+        result = "pass" if len(failures) == before else "FAIL"
+    except Skip as reason:
+        result = f"skip ({reason})"
+    except Exception as error:  # one broken case does not hide the others
+        fail(f"{name}: {error!r}")
+        result = "FAIL"
+    print(f"{result:>6}  {name}", flush=True)
+    return result
+
+
+def fail_unless_root_in_ci(what):
+    """Cases that need root fail in CI rather than pass unseen."""
+    if os.geteuid() != 0 and "CI" in os.environ:
+        fail(f"{what} is run as root in CI")
 
 
 def verdict_of(result):

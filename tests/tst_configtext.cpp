@@ -41,7 +41,6 @@ private slots:
     void escaping_data();
     void escaping();
     void valuesLandInTheirAssignments();
-    void rebuildingGivesTheSameText();
     void encodingKeepsEveryCharacter();
     void encodingRefusesWhatItCannotStore_data();
     void encodingRefusesWhatItCannotStore();
@@ -59,14 +58,15 @@ void TestConfigText::startupValues() {
         QCOMPARE(values[facts.field], std::string(facts.startupText));
 }
 
-// Lines 3 to 5: "// |", five spaces, the credit, spaces up to 38 characters, "|".
+// Lines 3 to 5: "// |", five spaces, the credit, spaces up to 38 characters, "|". The first
+// credit is also the window's.
 void TestConfigText::creditLines() {
     const std::vector<std::string> lines = LinesOf(BuildConfigText(ConfigValues::StartupValues()));
     const std::array<std::string, 3> credits{"Orvane (c) 2005-2026 Orvane Team",
                                              "https://www.orvane.example",
                                              "Written by the Orvane developers"};
+    QCOMPARE(std::string(kProductCredit), credits[0]);
     for (std::size_t i = 0; i < credits.size(); ++i) {
-        QVERIFY(credits[i].size() <= 33);
         std::string field = "     " + credits[i];
         field.resize(38, ' ');
         QCOMPARE(lines.at(2 + i), "// |" + field + "|");
@@ -133,12 +133,20 @@ void TestConfigText::escaping() {
 }
 
 // Each value goes between the quotes of its own assignment, escaped, with the layout around it.
+// Building depends on the values alone: the same values give the same bytes every time, also
+// after other values were built.
 void TestConfigText::valuesLandInTheirAssignments() {
+    const std::string startup = BuildConfigText(ConfigValues::StartupValues());
+    QCOMPARE(BuildConfigText(ConfigValues::StartupValues()), startup);
+
     ConfigValues values;
     int n = 0;
     for (const FieldFacts& facts : kFieldFacts)
         values[facts.field] = " v" + std::to_string(n++) + "$ ";
-    const std::vector<std::string> lines = LinesOf(BuildConfigText(values));
+    const std::string built = BuildConfigText(values);
+    QCOMPARE(BuildConfigText(values), built);
+    const std::vector<std::string> lines = LinesOf(built);
+    QCOMPARE(lines.size(), std::size_t(50));
     const std::array<std::pair<int, std::string>, kFieldCount> expected{{
         {38, R"($dbhost     = " v0\$ ";   // You database host;)"},
         {39, R"($dbname     = " v1\$ "; // Your database name;)"},
@@ -153,19 +161,18 @@ void TestConfigText::valuesLandInTheirAssignments() {
         QCOMPARE(lines.at(std::size_t(lineNumber - 1)), text);
     for (int blank : {42, 45, 47, 49})
         QVERIFY(lines.at(std::size_t(blank - 1)).empty());
-}
 
-// Building depends on the values alone: the same values give the same bytes every time.
-void TestConfigText::rebuildingGivesTheSameText() {
-    const std::string first = BuildConfigText(ConfigValues::StartupValues());
-    QCOMPARE(BuildConfigText(ConfigValues::StartupValues()), first);
-
+    // One value changed among the start-up ones changes its own line alone.
     ConfigValues changed = ConfigValues::StartupValues();
     changed[Field::Host] = "db.example";
-    const std::vector<std::string> lines = LinesOf(BuildConfigText(changed));
-    QCOMPARE(lines.size(), std::size_t(50));
-    QCOMPARE(lines[37], std::string(R"($dbhost     = "db.example";   // You database host;)"));
-    QCOMPARE(BuildConfigText(ConfigValues::StartupValues()), first);
+    std::vector<std::string> expectedLines = LinesOf(startup);
+    expectedLines.at(37) = R"($dbhost     = "db.example";   // You database host;)";
+    const std::vector<std::string> changedLines = LinesOf(BuildConfigText(changed));
+    QCOMPARE(changedLines.size(), std::size_t(50));
+    QCOMPARE(changedLines.size(), expectedLines.size());
+    for (std::size_t i = 0; i < changedLines.size(); ++i)
+        QCOMPARE(changedLines[i], expectedLines[i]);
+    QCOMPARE(BuildConfigText(ConfigValues::StartupValues()), startup);
 }
 
 void TestConfigText::encodingKeepsEveryCharacter() {

@@ -6,7 +6,6 @@
 // message the user would see. Cases that need other users, devices or mounts run as root (CI
 // does); a case that needs permissions to bite runs in a child process as "nobody".
 #include "config/SaveConfigFile.h"
-#include "config/TextEncoding.h"
 #include "tests/PosixTestSupport.h"
 #include "tests/TestSupport.h"
 
@@ -41,19 +40,6 @@ const QByteArray kOld = "<?php\r\n$dbhost     = \"old\";\r\n?>\r\n";
 
 std::string_view Bytes(const QByteArray& bytes) {
     return {bytes.constData(), std::size_t(bytes.size())};
-}
-
-QString Save(const QString& path, const QByteArray& bytes = kText) {
-    try {
-        SaveConfigFile(path, Bytes(bytes));
-    } catch (const SaveError& error) {
-        return error.message();
-    }
-    return QStringLiteral("no error");
-}
-
-QString CannotCreate(const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
 }
 
 struct stat StatusOf(const QString& path) {
@@ -109,7 +95,6 @@ private slots:
     void readOnlyFolderStillRewritesAWritableFile();
     void fullDiskKeepsThePreviousFile_data();
     void fullDiskKeepsThePreviousFile();
-    void valueStartingWithByteOrderMarkReachesPhp();
 };
 
 // --group and --mode: a new file, one renamed over and one rewritten in place all end with the
@@ -178,7 +163,7 @@ void TestFileReplacePosix::newFileIsReadableByOwnerAndGroupOnly() {
     const QString path = dir.filePath("config.php");
     ::umask(mode_t(mask));
     const auto restore = qScopeGuard([] { ::umask(022); });
-    QCOMPARE(Save(path), QStringLiteral("no error"));
+    QCOMPARE(SaveMessage(path, kText), QStringLiteral("no error"));
     ORVANE_COMPARE_FILE(path, kText);
     QCOMPARE(ModeOf(path), mode_t(mode));
     QCOMPARE(FolderEntries(dir.path()), QStringList{"config.php"});
@@ -266,8 +251,8 @@ void TestFileReplacePosix::replacementKeepsTheModeBits() {
     if (user == "nobody")
         QVERIFY(GiveToNobody(dir.path(), path));
     QVERIFY(::chmod(NativePath(path).constData(), mode_t(mode)) == 0);
-    const ChildRun run =
-        RunInChild([&] { return QStringList{Save(path)}; }, user == "nobody" ? "nobody" : nullptr);
+    const ChildRun run = RunInChild([&] { return QStringList{SaveMessage(path, kText)}; },
+                                    user == "nobody" ? "nobody" : nullptr);
     ORVANE_VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{"no error"});
     ORVANE_COMPARE_FILE(path, kText);
@@ -301,7 +286,7 @@ void TestFileReplacePosix::replacementKeepsOwnerAclAttributesAndLinks() {
         QVERIFY(::link(NativePath(path).constData(), NativePath(other).constData()) == 0);
     const struct stat before = StatusOf(path);
 
-    QCOMPARE(Save(path), QStringLiteral("no error"));
+    QCOMPARE(SaveMessage(path, kText), QStringLiteral("no error"));
 
     const struct stat after = StatusOf(path);
     QCOMPARE(after.st_uid, web->pw_uid);
@@ -342,7 +327,7 @@ void TestFileReplacePosix::replacementByGroupMemberKeepsTheGroup() {
     QVERIFY(::chown(NativePath(path).constData(), nobody->pw_uid, web->gr_gid) == 0);
     QVERIFY(::chmod(NativePath(path).constData(), 0640) == 0);
 
-    const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; }, "nobody",
+    const ChildRun run = RunInChild([&] { return QStringList{SaveMessage(path, kText)}; }, "nobody",
                                     std::chrono::seconds(10), {web->gr_gid});
     ORVANE_VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{"no error"});
@@ -357,7 +342,7 @@ void TestFileReplacePosix::longestNameIsReplaced() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QString(251, 'n') + ".php");
     QVERIFY(WriteFileBytes(path, kOld));
-    QCOMPARE(Save(path), QStringLiteral("no error"));
+    QCOMPARE(SaveMessage(path, kText), QStringLiteral("no error"));
     ORVANE_COMPARE_FILE(path, kText);
     QCOMPARE(FolderEntries(dir.path()), QStringList{QString(251, 'n') + ".php"});
 }
@@ -374,9 +359,9 @@ void TestFileReplacePosix::appendOnlyFolderKeepsNoStrayFile() {
         QSKIP(qPrintable("this file system has no append-only folders: " + result));
     const auto unlock = qScopeGuard([&] { OutputOf("chattr", {"-a", dir.path()}); });
 
-    QCOMPARE(Save(path), QStringLiteral("no error"));
+    QCOMPARE(SaveMessage(path, kText), QStringLiteral("no error"));
     ORVANE_COMPARE_FILE(path, kText);
-    QCOMPARE(Save(dir.filePath("new.php")), QStringLiteral("no error"));
+    QCOMPARE(SaveMessage(dir.filePath("new.php"), kText), QStringLiteral("no error"));
     ORVANE_COMPARE_FILE(dir.filePath("new.php"), kText);
     QCOMPARE(FolderEntries(dir.path()), (QStringList{"config.php", "new.php"}));
 }
@@ -430,7 +415,7 @@ void TestFileReplacePosix::symbolicLinks() {
         QVERIFY(owner && ::lchown(NativePath(link).constData(), owner->pw_uid, owner->pw_gid) == 0);
     }
 
-    const QString error = Save(link);
+    const QString error = SaveMessage(link, kText);
     QVERIFY(S_ISLNK(StatusOf(link).st_mode));
     if (followed) {
         QCOMPARE(error, QStringLiteral("no error"));
@@ -474,10 +459,10 @@ void TestFileReplacePosix::linkedFolderInASharedFolder() {
     }
     const QString path = link + "/config.php";
     if (followed) {
-        QCOMPARE(Save(path), QStringLiteral("no error"));
+        QCOMPARE(SaveMessage(path, kText), QStringLiteral("no error"));
         ORVANE_COMPARE_FILE(dir.filePath("victim/config.php"), kText);
     } else {
-        QCOMPARE(Save(path), CannotCreate(path, "Permission denied"));
+        QCOMPARE(SaveMessage(path, kText), CannotCreate(path, "Permission denied"));
         QCOMPARE(FolderEntries(dir.filePath("victim")), QStringList{});
     }
 }
@@ -488,7 +473,8 @@ void TestFileReplacePosix::parentOfALinkIsTheLinkTargetsParent() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath("a/b"));
     QVERIFY(QFile::link(dir.filePath("a/b"), dir.filePath("link")));
-    QCOMPARE(Save(dir.filePath("link") + "/../config.php"), QStringLiteral("no error"));
+    QCOMPARE(SaveMessage(dir.filePath("link") + "/../config.php", kText),
+             QStringLiteral("no error"));
     ORVANE_COMPARE_FILE(dir.filePath("a/config.php"), kText);
     QVERIFY(!QFileInfo::exists(dir.filePath("config.php")));
 }
@@ -505,7 +491,7 @@ void TestFileReplacePosix::folderDefaultAclDoesNotReachAReplacedFile() {
     QCOMPARE(OutputOf("setfacl", {"-b", path}), QString());
     QVERIFY(::chmod(NativePath(path).constData(), 0640) == 0);
 
-    QCOMPARE(Save(path), QStringLiteral("no error"));
+    QCOMPARE(SaveMessage(path, kText), QStringLiteral("no error"));
     QVERIFY2(!OutputOf("getfacl", {"-c", path}).contains("nobody"),
              qPrintable(OutputOf("getfacl", {"-c", path})));
     QCOMPARE(ModeOf(path), mode_t(0640));
@@ -535,7 +521,8 @@ void TestFileReplacePosix::unreadableAppendOnlyFolderKeepsNoStrayFile() {
         OutputOf("chattr", {"-a", dir.path()});
         ::chmod(NativePath(dir.path()).constData(), 0700);
     });
-    const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; }, "nobody");
+    const ChildRun run =
+        RunInChild([&] { return QStringList{SaveMessage(path, kText)}; }, "nobody");
     ORVANE_VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{"no error"});
     ORVANE_COMPARE_FILE(path, kText);
@@ -577,10 +564,10 @@ void TestFileReplacePosix::fileInASharedFolder() {
                 ::chown(NativePath(name).constData(), account->pw_uid, account->pw_gid) == 0);
     }
     if (replaced) {
-        QCOMPARE(Save(path), QStringLiteral("no error"));
+        QCOMPARE(SaveMessage(path, kText), QStringLiteral("no error"));
         ORVANE_COMPARE_FILE(path, kText);
     } else {
-        QCOMPARE(Save(path), CannotCreate(path, "Permission denied"));
+        QCOMPARE(SaveMessage(path, kText), CannotCreate(path, "Permission denied"));
         ORVANE_COMPARE_FILE(path, kOld);
     }
     QCOMPARE(FolderEntries(shared), QStringList{"config.php"});
@@ -591,7 +578,7 @@ void TestFileReplacePosix::linkLoopIsReported() {
     const QString a = dir.filePath("a.php");
     const QString b = dir.filePath("b.php");
     QVERIFY(QFile::link(b, a) && QFile::link(a, b));
-    QCOMPARE(Save(a), CannotCreate(a, "Too many levels of symbolic links"));
+    QCOMPARE(SaveMessage(a, kText), CannotCreate(a, "Too many levels of symbolic links"));
     QCOMPARE(FolderEntries(dir.path()), (QStringList{"a.php", "b.php"}));
 }
 
@@ -645,7 +632,7 @@ void TestFileReplacePosix::specialFilesAreRefused() {
         QVERIFY(::chmod(NativePath(dir.path()).constData(), 0555) == 0);
     const auto unlock = qScopeGuard([&] { ::chmod(NativePath(dir.path()).constData(), 0755); });
 
-    const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; },
+    const ChildRun run = RunInChild([&] { return QStringList{SaveMessage(path, kText)}; },
                                     lockedFolder ? "nobody" : nullptr, std::chrono::seconds(5));
     ORVANE_VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{CannotCreate(path, reason)});
@@ -672,7 +659,7 @@ void TestFileReplacePosix::cannotCreate() {
     QVERIFY(QDir(dir.path()).mkdir("folder"));
     QVERIFY(WriteFileBytes(dir.filePath("file"), kOld));
     const QString path = dir.filePath(name);
-    QCOMPARE(Save(path), CannotCreate(path, reason));
+    QCOMPARE(SaveMessage(path, kText), CannotCreate(path, reason));
     QCOMPARE(FolderEntries(dir.path()), (QStringList{"file", "folder"}));
     ORVANE_COMPARE_FILE(dir.filePath("file"), kOld);
 }
@@ -685,7 +672,8 @@ void TestFileReplacePosix::fileTheUserMayNotWriteIsKept() {
     if (IsRoot())
         QVERIFY(GiveToNobody(dir.path(), path));
     QVERIFY(::chmod(NativePath(path).constData(), 0444) == 0);
-    const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; }, "nobody");
+    const ChildRun run =
+        RunInChild([&] { return QStringList{SaveMessage(path, kText)}; }, "nobody");
     ORVANE_VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{CannotCreate(path, "Permission denied")});
     ORVANE_COMPARE_FILE(path, kOld);
@@ -698,7 +686,8 @@ void TestFileReplacePosix::readOnlyFolderForbidsANewFile() {
     QVERIFY(::chmod(NativePath(dir.path()).constData(), 0555) == 0);
     const auto unlock = qScopeGuard([&] { ::chmod(NativePath(dir.path()).constData(), 0755); });
     const QString path = dir.filePath("config.php");
-    const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; }, "nobody");
+    const ChildRun run =
+        RunInChild([&] { return QStringList{SaveMessage(path, kText)}; }, "nobody");
     ORVANE_VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{CannotCreate(path, "Permission denied")});
     QCOMPARE(FolderEntries(dir.path()), QStringList{});
@@ -714,7 +703,8 @@ void TestFileReplacePosix::readOnlyFolderStillRewritesAWritableFile() {
     const ino_t inode = StatusOf(path).st_ino;
     QVERIFY(::chmod(NativePath(dir.path()).constData(), 0555) == 0);
     const auto unlock = qScopeGuard([&] { ::chmod(NativePath(dir.path()).constData(), 0755); });
-    const ChildRun run = RunInChild([&] { return QStringList{Save(path)}; }, "nobody");
+    const ChildRun run =
+        RunInChild([&] { return QStringList{SaveMessage(path, kText)}; }, "nobody");
     ORVANE_VERIFY_CHILD(run);
     QCOMPARE(run.lines, QStringList{"no error"});
     ORVANE_COMPARE_FILE(path, kText);
@@ -750,30 +740,10 @@ void TestFileReplacePosix::fullDiskKeepsThePreviousFile() {
                        NativePath(dir.filePath("link.php")).constData()) == 0);
     QVERIFY(FillUntilFull(dir.filePath("filler")));
 
-    QCOMPARE(Save(path, QByteArray(size, 'n')), QStringLiteral("Stream write error"));
+    QCOMPARE(SaveMessage(path, QByteArray(size, 'n')), QStringLiteral("Stream write error"));
     ORVANE_COMPARE_FILE(path, old);
     QCOMPARE(FolderEntries(dir.path()), hardLink ? (QStringList{"config.php", "filler", "link.php"})
                                                  : (QStringList{"config.php", "filler"}));
-}
-
-// U+FEFF is an ordinary character inside a password; UTF-8 stores it as EF BB BF.
-void TestFileReplacePosix::valueStartingWithByteOrderMarkReachesPhp() {
-    const QString typed = QChar(0xFEFF) + QStringLiteral("pw");
-    std::string value;
-    try {
-        value = EncodeValue(typed, "Database Password");
-    } catch (const EncodingError& error) {
-        QFAIL(error.what());
-    }
-    QCOMPARE(QByteArray::fromStdString(value), QByteArray("\xEF\xBB\xBFpw"));
-    QTemporaryDir dir;
-    const QString path = dir.filePath("config.php");
-    QCOMPARE(Save(path,
-                  "<?php\r\n$dbpassword = \"" + QByteArray::fromStdString(value) + "\";\r\n?>\r\n"),
-             QStringLiteral("no error"));
-    QCOMPARE(
-        OutputOf(ORVANE_PHP, {"-n", "-r", "include $argv[1]; echo bin2hex($dbpassword);", path}),
-        QStringLiteral("efbbbf7077"));
 }
 
 QTEST_GUILESS_MAIN(TestFileReplacePosix)

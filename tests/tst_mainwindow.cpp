@@ -7,7 +7,6 @@
 #include "tests/TestSupport.h"
 #include "tests/WindowParts.h"
 #include "ui/Application.h"
-#include "ui/ErrorBox.h"
 #include "ui/FlatButton.h"
 #include "ui/FlatEdit.h"
 #include "ui/MainWindow.h"
@@ -31,9 +30,6 @@
 
 #include <algorithm>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <unistd.h>
@@ -98,8 +94,6 @@ private slots:
     void fileInUseIsWaitedForAnswerably_data();
     void fileInUseIsWaitedForAnswerably();
 #endif
-    void periodRule_data();
-    void periodRule();
     void accessibleNamesAndRoles();
 
 private:
@@ -372,10 +366,9 @@ void TestMainWindow::failedSaveShowsTheErrorBoxAndCarriesOn() {
     QCOMPARE(box.caption, QLatin1String(kWindowTitle));
 #ifdef Q_OS_WIN
     // The system's text for a missing folder, as Windows words it or as Wine does.
-    const bool underWine =
-        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    const QString reason = underWine ? QStringLiteral("Path not found")
-                                     : QStringLiteral("The system cannot find the path specified");
+    const QString reason = UnderWine()
+                               ? QStringLiteral("Path not found")
+                               : QStringLiteral("The system cannot find the path specified");
     QCOMPARE(box.text, QStringLiteral("Cannot create file \"%1\". %2.")
                            .arg(QDir::toNativeSeparators(path), reason));
 #else
@@ -645,35 +638,6 @@ void TestMainWindow::fileInUseIsWaitedForAnswerably() {
     ORVANE_COMPARE_FILE(Path("second.php"), old);
 }
 #endif
-
-void TestMainWindow::periodRule_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Stream write error"
-                            << "Stream write error.";
-    QTest::newRow("period") << "Done."
-                            << "Done.";
-    QTest::newRow("quote") << "Cannot create file \"a\""
-                           << "Cannot create file \"a\"";
-    QTest::newRow("parenthesis") << "(safe)"
-                                 << "(safe)";
-    QTest::newRow("slash") << "a/"
-                           << "a/.";
-    QTest::newRow("digit") << "error 5"
-                           << "error 5.";
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("non-ASCII letter") << "Zugriff verweigert: Datei gesperrt \u00FC"
-                                      << "Zugriff verweigert: Datei gesperrt \u00FC.";
-    QTest::newRow("space") << "a "
-                           << "a ";
-}
-
-void TestMainWindow::periodRule() {
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(WithFinalPeriod(message), shown);
-}
 
 // What a screen reader is given: the window as a window, X as "Close", the instructions by name,
 // each field by its caption, and no decoration.

@@ -21,6 +21,7 @@ private slots:
     void hostileValues_data();
     void hostileValues();
     void seededRandomValues();
+    void valueStartingWithByteOrderMarkReachesPhp();
 
 private:
     // Writes one file per set of values and has PHP read them all back in a single run.
@@ -109,6 +110,22 @@ void TestPhpRoundTrip::seededRandomValues() {
         }
     }
     CheckWithPhp(sets);
+}
+
+// U+FEFF is an ordinary character inside a password; UTF-8 stores it as EF BB BF, and PHP reads
+// it back as the value's first bytes.
+void TestPhpRoundTrip::valueStartingWithByteOrderMarkReachesPhp() {
+    const QString typed = QChar(0xFEFF) + QStringLiteral("pw");
+    std::string value;
+    try {
+        value = EncodeValue(typed, "Database Password");
+    } catch (const EncodingError& error) {
+        QFAIL(error.what());
+    }
+    QCOMPARE(QByteArray::fromStdString(value), QByteArray("\xEF\xBB\xBFpw"));
+    ConfigValues values = ConfigValues::StartupValues();
+    values[Field::Password] = value;
+    CheckWithPhp({values});
 }
 
 QTEST_GUILESS_MAIN(TestPhpRoundTrip)

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
-// The tool's messages for a save that failed: the path shown made absolute, and the system's
-// text trimmed and in the user's language and encoding.
+// The tool's messages for a save that failed: the path shown made absolute, the system's text
+// trimmed and in the user's language and encoding, and the final period that the error box adds.
 #include "config/SaveConfigFile.h"
 #include "config/SystemErrorText.h"
 #include "tests/PosixTestSupport.h"
 #include "tests/TestSupport.h"
+#include "ui/ErrorBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,19 +31,6 @@ namespace {
 const QByteArray kText = "<?php\r\n$dbhost     = \"new\";\r\n?>\r\n";
 const QByteArray kOld = "<?php\r\n$dbhost     = \"old\";\r\n?>\r\n";
 
-QString Save(const QString& path) {
-    try {
-        SaveConfigFile(path, {kText.constData(), std::size_t(kText.size())});
-    } catch (const SaveError& error) {
-        return error.message();
-    }
-    return QStringLiteral("no error");
-}
-
-QString CannotCreate(const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
-}
-
 } // namespace
 
 class TestSaveMessages : public QObject {
@@ -55,6 +43,8 @@ private slots:
     void systemTextInANonUtf8Locale();
     void nameThatCannotBeWrittenIsRefused_data();
     void nameThatCannotBeWrittenIsRefused();
+    void periodRule_data();
+    void periodRule();
 };
 
 void TestSaveMessages::relativePathIsShownAbsolute() {
@@ -62,7 +52,7 @@ void TestSaveMessages::relativePathIsShownAbsolute() {
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
-    QCOMPARE(Save("nowhere/config.php"),
+    QCOMPARE(SaveMessage("nowhere/config.php", kText),
              CannotCreate(QFileInfo(dir.path()).canonicalFilePath() + "/nowhere/config.php",
                           "No such file or directory"));
 }
@@ -104,7 +94,7 @@ void TestSaveMessages::systemTextInANonUtf8Locale() {
             ::unsetenv("LANGUAGE");
             if (std::setlocale(LC_ALL, "fr_FR.ISO-8859-1") == nullptr)
                 return QStringList{"no locale fr_FR.ISO-8859-1"};
-            return QStringList{Save(path)};
+            return QStringList{SaveMessage(path, kText)};
         },
         "nobody");
     ORVANE_VERIFY_CHILD(run);
@@ -138,7 +128,7 @@ void TestSaveMessages::nameThatCannotBeWrittenIsRefused() {
     // The message travels as UTF-8, which has no lone surrogate either.
     const QString expected = CannotCreate(
         path, "The name holds characters that this system cannot write in a file name");
-    QCOMPARE(Save(path), QString::fromUtf8(expected.toUtf8()));
+    QCOMPARE(SaveMessage(path, kText), QString::fromUtf8(expected.toUtf8()));
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().native());
@@ -151,6 +141,35 @@ void TestSaveMessages::nameThatCannotBeWrittenIsRefused() {
         const std::string content{std::istreambuf_iterator<char>(file), {}};
         QCOMPARE(QByteArray::fromStdString(content), kOld);
     }
+}
+
+void TestSaveMessages::periodRule_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Stream write error"
+                            << "Stream write error.";
+    QTest::newRow("period") << "Done."
+                            << "Done.";
+    QTest::newRow("quote") << "Cannot create file \"a\""
+                           << "Cannot create file \"a\"";
+    QTest::newRow("parenthesis") << "(safe)"
+                                 << "(safe)";
+    QTest::newRow("slash") << "a/"
+                           << "a/.";
+    QTest::newRow("digit") << "error 5"
+                           << "error 5.";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("non-ASCII letter") << "Zugriff verweigert: Datei gesperrt \u00FC"
+                                      << "Zugriff verweigert: Datei gesperrt \u00FC.";
+    QTest::newRow("space") << "a "
+                           << "a ";
+}
+
+void TestSaveMessages::periodRule() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(WithFinalPeriod(message), shown);
 }
 
 QTEST_GUILESS_MAIN(TestSaveMessages)

@@ -16,14 +16,11 @@ when every step holds, 1 at the first that does not.
 import os
 import subprocess
 import sys
-import time
 
-import pyatspi
+from atspi_support import (MAIN_WINDOW_ROLES, TITLE, Failure, drive, showing, start_tool, text_of,
+                           wait_for, walk)
 
-TITLE = "Orvane - Config.php Build"
 DIALOG_TITLE = "config.php"
-# How a screen reader may announce the main window.
-MAIN_WINDOW_ROLES = {"frame", "window"}
 
 # The eight values as the file holds them after the typing below, in file order; Linux's 8-bit
 # text is UTF-8 in the suite's locale.
@@ -32,43 +29,20 @@ PASSWORD = 'p\u00e4$s "w" \\n'
 EXPECTED_VALUES = [HOST, "orvanedb", "root", PASSWORD, "admin", "", "", "ov_"]
 
 
-class Failure(Exception):
-    pass
-
-
-def wait_for(what, condition, seconds=20):
-    """Returns condition()'s first true result, polling until the deadline."""
-    deadline = time.monotonic() + seconds
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure(f"{what} (waited {seconds} s)")
-        time.sleep(0.05)
-
-
 # The save dialog's file views: walking their items while the folder loads makes Qt warn.
 ITEM_VIEW_ROLES = {"list", "tree", "table", "tree table"}
 
 
-def walk(node):
-    """Yields the node and everything under it, but not the items of item views."""
-    yield node
-    if node.getRoleName() in ITEM_VIEW_ROLES:
-        return
-    for child in node:
-        if child is not None:
-            yield from walk(child)
-
-
-def showing(node):
-    return node.getState().contains(pyatspi.STATE_SHOWING)
+def nodes(root):
+    """The root and everything under it, but not the items of item views."""
+    def enter(node):
+        return node.getRoleName() not in ITEM_VIEW_ROLES
+    return (node for node, _, _ in walk(root, enter))
 
 
 def find(root, role, name):
     """The one showing node under root with this role and name, or None."""
-    found = [node for node in walk(root)
+    found = [node for node in nodes(root)
              if node.getRoleName() == role and node.name == name and showing(node)]
     if len(found) > 1:
         raise Failure(f"{len(found)} showing {role}s named {name!r}")
@@ -95,11 +69,6 @@ def press(root, name):
     action.doAction(names.index("Press"))
 
 
-def text_of(node):
-    text = node.queryText()
-    return text.getText(0, text.characterCount)
-
-
 def type_into(node, value):
     """Replaces the field's text with value, as selecting all and typing would."""
     editable = node.queryEditableText()
@@ -107,38 +76,26 @@ def type_into(node, value):
     editable.insertText(0, value, len(value))
 
 
-def find_application(process):
-    def application():
-        if process.poll() is not None:
-            raise Failure(f"the tool ended with status {process.returncode} before it appeared")
-        for candidate in pyatspi.Registry.getDesktop(0):
-            if candidate is not None and candidate.get_process_id() == process.pid \
-                    and top_level(candidate, MAIN_WINDOW_ROLES, TITLE) is not None:
-                return candidate
-        return None
-    return wait_for("the tool's window did not appear on the accessibility bus", application, 30)
-
-
 def save_through_dialog(application, window, button, path):
     """Presses the save button, types path into the dialog and confirms it. Returns the path
     that the dialog proposed: its name box read in the folder it shows."""
     press(window, button)
-    dialog = wait_for(f"{button} did not open the dialog {DIALOG_TITLE!r}",
-                      lambda: top_level(application, {"dialog"}, DIALOG_TITLE))
+    dialog = wait_for(lambda: top_level(application, {"dialog"}, DIALOG_TITLE), 20,
+                      f"{button} did not open the dialog {DIALOG_TITLE!r}")
     name_box = find(dialog, "text", "File name:")
     if name_box is None:
         raise Failure("the dialog has no 'File name:' box")
     # The folder box (Look in) is named by the absolute path of the folder it shows.
-    folders = [node.name for node in walk(dialog) if node.getRoleName() == "combo box"
+    folders = [node.name for node in nodes(dialog) if node.getRoleName() == "combo box"
                and node.name.startswith("/") and showing(node)]
     if len(folders) != 1:
         raise Failure(f"the dialog shows the folders {folders}, not one")
     proposed = os.path.join(folders[0], text_of(name_box))
     type_into(name_box, path)
-    wait_for("the dialog's name box did not take the path", lambda: text_of(name_box) == path)
+    wait_for(lambda: text_of(name_box) == path, 20, "the dialog's name box did not take the path")
     press(dialog, "Save")
-    wait_for("the dialog did not close",
-             lambda: top_level(application, {"dialog"}, DIALOG_TITLE) is None)
+    wait_for(lambda: top_level(application, {"dialog"}, DIALOG_TITLE) is None, 20,
+             "the dialog did not close")
     return proposed
 
 
@@ -146,12 +103,12 @@ def hex_lines(values):
     return [value.encode("utf-8").hex() for value in values]
 
 
-def run(reader, work, process):
-    application = find_application(process)
+def run(application, reader, work, process):
+    window = wait_for(lambda: top_level(application, MAIN_WINDOW_ROLES, TITLE), 30,
+                      "the tool's window did not appear on the accessibility bus")
     frames = [child for child in application if child is not None]
     if len(frames) != 1:
         raise Failure(f"one top-level window expected, found {[f.name for f in frames]}")
-    window = top_level(application, MAIN_WINDOW_ROLES, TITLE)
 
     # Typing: a plain field reads back what was typed; a masked one is checked in the file.
     host = find(window, "text", "Database Host")
@@ -159,8 +116,8 @@ def run(reader, work, process):
     if host is None or password is None:
         raise Failure("the fields 'Database Host' and 'Database Password' are not both shown")
     type_into(host, HOST)
-    wait_for(f"'Database Host' reads {text_of(host)!r}, not {HOST!r}",
-             lambda: text_of(host) == HOST)
+    wait_for(lambda: text_of(host) == HOST, 20,
+             f"'Database Host' reads {text_of(host)!r}, not {HOST!r}")
     type_into(password, PASSWORD)
 
     # A folder that does not exist: the error box names the path and the system's reason, and
@@ -169,14 +126,14 @@ def run(reader, work, process):
     proposed = save_through_dialog(application, window, "Save", missing)
     if proposed != os.path.join(work, "config.php"):
         raise Failure(f"the dialog first proposed {proposed!r}, not config.php in {work}")
-    box = wait_for("no error box appeared", lambda: top_level(application, {"alert"}, TITLE))
+    box = wait_for(lambda: top_level(application, {"alert"}, TITLE), 20, "no error box appeared")
     expected = f'Cannot create file "{missing}". No such file or directory.'
-    texts = [node.name for node in walk(box) if node.getRoleName() == "label" and node.name]
+    texts = [node.name for node in nodes(box) if node.getRoleName() == "label" and node.name]
     if expected not in texts:
         raise Failure(f"the error box reads {texts}, expected {expected!r}")
     press(box, "OK")
-    wait_for("the error box did not close",
-             lambda: top_level(application, {"alert"}, TITLE) is None)
+    wait_for(lambda: top_level(application, {"alert"}, TITLE) is None, 20,
+             "the error box did not close")
     if os.path.exists(os.path.dirname(missing)):
         raise Failure("the failed save made the missing folder")
     if find(window, "push button", "Save") is not None \
@@ -194,8 +151,8 @@ def run(reader, work, process):
     if proposed != missing:
         raise Failure(f"after the failure the dialog proposed {proposed!r}, not {missing!r}")
     saved = os.path.join(site, "settings.php")
-    wait_for(f"no file was saved; the folder holds {os.listdir(site)}",
-             lambda: os.path.exists(saved))
+    wait_for(lambda: os.path.exists(saved), 20,
+             f"no file was saved; the folder holds {os.listdir(site)}")
     if os.listdir(site) != ["settings.php"]:
         raise Failure(f"the folder holds {os.listdir(site)}")
     read_back = subprocess.run(["php", "-n", reader, saved], check=True, capture_output=True,
@@ -215,22 +172,14 @@ def run(reader, work, process):
 
 def main():
     tool, reader, work = (os.path.abspath(argument) for argument in sys.argv[1:4])
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    environment = dict(os.environ)
     environment.pop("DISPLAY", None)
-    with open(os.path.join(work, "tool.log"), "wb") as log:
-        process = subprocess.Popen([tool], env=environment, cwd=work, stdin=subprocess.DEVNULL,
-                                   stdout=log, stderr=log)
-    try:
-        run(reader, work, process)
-    except Failure as failure:
-        with open(os.path.join(work, "tool.log"), encoding="utf-8", errors="replace") as log:
-            print(f"FAIL: {failure}\nThe tool printed:\n{log.read()}", file=sys.stderr)
-        sys.exit(1)
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
-    print("wayland window: typed, read the error box, saved through the dialog, closed with X")
+    log = os.path.join(work, "tool.log")
+    with open(log, "wb") as printed:
+        process = start_tool(tool, environment, cwd=work, stdout=printed, stderr=printed)
+    drive(process, lambda application: run(application, reader, work, process),
+          "wayland window: typed, read the error box, saved through the dialog, closed with X",
+          log)
 
 
 if __name__ == "__main__":
