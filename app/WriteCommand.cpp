@@ -10,7 +10,6 @@
 #include "ui/ErrorBox.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -26,10 +25,6 @@
 using namespace orvane;
 
 namespace {
-
-QString AbsolutePath(const QString& path) {
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
 
 // Anything at the name counts, a dangling link or a device too: only --force writes there.
 bool SomethingIsThere(const QString& path) {
@@ -120,13 +115,13 @@ int RunWriteCommand(const WriteRequest& request) {
         }
         if (request.force)
             SaveConfigFile(path, text, {}, rights);
-        else if (!CreateConfigFile(path, text, rights))
+        else if (CreateConfigFile(path, text, rights) == NewFile::NameTaken)
             return RefuseTakenName(path); // it appeared while the passwords were typed
         if (request.verbose) {
             PrintText(stdout,
                       QStringLiteral("%1 \"%2\" (%3 bytes).\n")
                           .arg(replacing ? QStringLiteral("Replaced") : QStringLiteral("Created"),
-                               AbsolutePath(path))
+                               ShownPath(path))
                           .arg(text.size()));
         }
         return 0;

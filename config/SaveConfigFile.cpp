@@ -19,9 +19,7 @@ namespace orvane {
 // reads none of its values.
 constexpr std::string_view kInertStart = "<?php __halt_compiler();";
 
-// The path made absolute as the user gave it: ".." is left for the file system to resolve, so
-// that the message never names a folder that was not looked at.
-QString AbsolutePath(const QString& path) {
+QString ShownPath(const QString& path) {
 #ifdef Q_OS_WIN
     // A path in the device namespaces (\\?\, \\.\) is absolute as it stands, where Qt would take
     // it for a relative one; in the \\?\ form, "/" is a character of a name.
@@ -40,7 +38,7 @@ QString AbsolutePath(const QString& path) {
 }
 
 QString CannotCreateMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(AbsolutePath(path), reason);
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(ShownPath(path), reason);
 }
 
 static_assert(std::is_same_v<WaitForFile, filereplace::Pause>,
@@ -131,10 +129,6 @@ void ThrowIfFailed(const QString& path, const std::optional<filereplace::Failure
 
 SaveError::SaveError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
-QString SaveError::message() const {
-    return QString::fromUtf8(what());
-}
-
 void SaveConfigFile(const QString& path, std::string_view bytes, const WaitForFile& pause,
                     const FileRights& rights) {
     RequireNameable(path);
@@ -142,14 +136,14 @@ void SaveConfigFile(const QString& path, std::string_view bytes, const WaitForFi
                                                  {rights.group, rights.mode}));
 }
 
-bool CreateConfigFile(const QString& path, std::string_view bytes, const FileRights& rights) {
+NewFile CreateConfigFile(const QString& path, std::string_view bytes, const FileRights& rights) {
     RequireNameable(path);
     const std::optional<filereplace::Failure> failure =
         filereplace::CreateNewFile(NativePath(path), bytes, {rights.group, rights.mode});
     if (failure && failure->reason == std::errc::file_exists)
-        return false;
+        return NewFile::NameTaken;
     ThrowIfFailed(path, failure);
-    return true;
+    return NewFile::Created;
 }
 
 } // namespace orvane

@@ -23,12 +23,11 @@ struct FileRights {
     std::optional<unsigned> mode;
 };
 
-// Saving failed. The message for the user is carried as UTF-8 in what(); message() gives it
-// back as text.
+// Saving failed. The message for the user is carried as UTF-8 in what(), as in every exception
+// of the tool's own.
 class SaveError : public std::runtime_error {
 public:
     explicit SaveError(const QString& message);
-    QString message() const;
 };
 
 // Writes `bytes` to the file at `path`, replacing it or creating it; a failed save never leaves a
@@ -39,14 +38,22 @@ public:
 void SaveConfigFile(const QString& path, std::string_view bytes, const WaitForFile& pause = {},
                     const FileRights& rights = {});
 
-// Writes `bytes` to a new file at `path` as SaveConfigFile creates one, but never replaces
-// anything: returns false, with nothing written, when the name is taken (even by a link that
-// leads nowhere), before or during the save. Throws SaveError as SaveConfigFile does.
-[[nodiscard]] bool CreateConfigFile(const QString& path, std::string_view bytes,
-                                    const FileRights& rights = {});
+// What CreateConfigFile did: a taken name is an answer, not a failure.
+enum class NewFile { Created, NameTaken };
 
-// "Cannot create file "<path made absolute, native separators>". <reason>": the message of a save
-// refused before anything was written.
+// Writes `bytes` to a new file at `path` as SaveConfigFile creates one, but never replaces
+// anything: NameTaken, with nothing written, when the name is taken (even by a link that leads
+// nowhere), before or during the save. Throws SaveError as SaveConfigFile does.
+[[nodiscard]] NewFile CreateConfigFile(const QString& path, std::string_view bytes,
+                                       const FileRights& rights = {});
+
+// The path as every message of the tool names it: made absolute as the user gave it, with the
+// system's separators; ".." is left for the file system to resolve, so that a message never
+// names a folder that was not looked at.
+QString ShownPath(const QString& path);
+
+// "Cannot create file "<ShownPath>". <reason>": the message of a save refused before anything
+// was written.
 QString CannotCreateMessage(const QString& path, const QString& reason);
 
 } // namespace orvane

@@ -74,7 +74,7 @@ QString SaveMessage(const QString& path, std::string_view bytes) {
     try {
         SaveConfigFile(path, bytes);
     } catch (const SaveError& error) {
-        return error.message();
+        return QString::fromUtf8(error.what());
     }
     return QStringLiteral("no error");
 }

@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     try {
         orvane::SaveConfigFile(target, {bytes.constData(), std::size_t(bytes.size())});
     } catch (const orvane::SaveError& error) {
-        result = error.message();
+        result = QString::fromUtf8(error.what());
     }
     ::getppid();
     std::printf("%s\n", result.toUtf8().constData());

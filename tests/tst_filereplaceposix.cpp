@@ -129,7 +129,7 @@ void TestFileReplacePosix::askedRightsReplaceTheFilesOwn() {
     const auto restoreUmask = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
     const FileRights rights{65534u, 0644u};
     if (createOnly)
-        QVERIFY(CreateConfigFile(path, Bytes(kText), rights));
+        QCOMPARE(CreateConfigFile(path, Bytes(kText), rights), NewFile::Created);
     else
         SaveConfigFile(path, Bytes(kText), {}, rights);
     ORVANE_COMPARE_FILE(path, kText);
@@ -200,9 +200,9 @@ void TestFileReplacePosix::newFileOnlyTakesAFreeName() {
 
     bool created = false;
     try {
-        created = CreateConfigFile(path, Bytes(kText));
+        created = CreateConfigFile(path, Bytes(kText)) == NewFile::Created;
     } catch (const SaveError& error) {
-        QFAIL(qPrintable(error.message()));
+        QFAIL(error.what());
     }
     QCOMPARE(created, taker.isEmpty());
     if (created) {

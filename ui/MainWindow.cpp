@@ -66,8 +66,6 @@ void MainWindow::ConnectCommands() {
 void MainWindow::RunCommand(void (MainWindow::*command)()) {
     try {
         (this->*command)();
-    } catch (const SaveError& error) {
-        ShowErrorBox(this, error.message());
     } catch (const std::exception& error) {
         ShowErrorBox(this, QString::fromUtf8(error.what())); // our own messages are UTF-8
     } catch (...) {

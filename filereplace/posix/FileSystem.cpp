@@ -23,7 +23,7 @@ constexpr off_t kSpareRoom = off_t(1) << 20;
 
 } // namespace
 
-std::error_code RequireOrdinaryFileSystem(int fd) {
+std::error_code RequireNoKernelFileSystem(int fd) {
 #ifdef __linux__
     struct statfs fileSystem {};
     if (::fstatfs(fd, &fileSystem) != 0)

@@ -9,7 +9,7 @@ namespace orvane::filereplace::posix {
 
 // Fails with a KernelFileSystemCategory() reason when the file open as `fd` lies in one of the
 // kernel's interface file systems (/proc, /sys, …): writing there changes the kernel's settings.
-[[nodiscard]] std::error_code RequireOrdinaryFileSystem(int fd);
+[[nodiscard]] std::error_code RequireNoKernelFileSystem(int fd);
 
 // Fails with ENOSPC, before anything is written, when the file open as `fd` cannot surely be
 // rewritten from `oldSize` to `newSize` bytes and, should that fail, back again. On a

@@ -48,12 +48,12 @@ namespace {
 using namespace posix;
 
 // A file system of the kernel's interfaces is refused before anything is opened for writing.
-std::error_code RequireOrdinaryFile(const Target& target) {
+std::error_code RequireNoKernelFileSystemAt(const Target& target) {
     UniqueFd file(
         ::openat(target.folder.get(), target.name.c_str(), O_PATH | target.NoFollow() | O_CLOEXEC));
     if (!file.valid())
         return LastError();
-    return RequireOrdinaryFileSystem(file.get());
+    return RequireNoKernelFileSystem(file.get());
 }
 
 // An append-only file takes no new text, and no rename may replace it.
@@ -100,7 +100,7 @@ std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::strin
     }
     if (const std::error_code error = RequireRegularFile(target.status))
         return Failure::Before(error);
-    if (const std::error_code error = RequireOrdinaryFile(target))
+    if (const std::error_code error = RequireNoKernelFileSystemAt(target))
         return Failure::Before(error);
     if (const std::error_code error = RequireWritable(target))
         return Failure::Before(error);

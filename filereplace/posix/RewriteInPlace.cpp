@@ -140,7 +140,7 @@ std::optional<Failure> RewriteInPlace(const Target& target, std::string_view byt
         return Failure::Before(LastError());
     if (const std::error_code error = RequireRegularFile(status))
         return Failure::Before(error);
-    if (const std::error_code error = RequireOrdinaryFileSystem(fd.get()))
+    if (const std::error_code error = RequireNoKernelFileSystem(fd.get()))
         return Failure::Before(error);
     if (const std::error_code error = LockForRewriting(fd.get(), pause))
         return Failure::Before(error);
