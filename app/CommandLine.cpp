@@ -67,21 +67,48 @@ QStringList ArgumentsAsText(int argc, char* argv[]) {
 #endif
 }
 
+// No option of the tool's own: only Qt's (for the window's application object), or none.
+bool OnlyQtOptions(const QCommandLineParser& parser) {
+    if (!parser.positionalArguments().isEmpty())
+        return false;
+    if (parser.optionNames().isEmpty())
+        return true;
+    QStringList qtNames;
+    for (const QCommandLineOption& option : QtOwnOptions())
+        qtNames << option.names();
+    for (const QString& name : parser.optionNames()) {
+        if (!qtNames.contains(name))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
-    // A core application object gives the parser the program's name and arguments without
-    // touching the display; the window's application object is made after it is gone.
-    const QCoreApplication application(argc, argv);
-
+    // A core application object gives the parser's help text the program's name (and on
+    // Windows the arguments) without touching the display; the window's application object is
+    // made after it is gone. Parsing itself needs none: started as a user starts it, the tool
+    // goes on to its window without one, which would cost the window's first frame time.
+    std::optional<QCoreApplication> application;
+#ifdef Q_OS_WIN
+    application.emplace(argc, argv);
+#endif
     QCommandLineParser parser;
     AddOptions(parser, false);
     const QStringList arguments = ArgumentsAsText(argc, argv);
-    if (const std::optional<QString> refusal = PasswordOptionRefusal(arguments)) {
+    const std::optional<QString> refusal = PasswordOptionRefusal(arguments);
+    const bool parsed = !refusal && parser.parse(arguments);
+    if (parsed && OnlyQtOptions(parser))
+        return std::nullopt;
+    if (!application)
+        application.emplace(argc, argv);
+
+    if (refusal) {
         PrintError(*refusal, parser);
         return 2;
     }
-    if (!parser.parse(arguments)) {
+    if (!parsed) {
         PrintError(parser.errorText(), parser);
         return 2;
     }

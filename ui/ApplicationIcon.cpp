@@ -6,7 +6,8 @@
 
 QIcon ApplicationIcon() {
     QIcon icon(QStringLiteral(":/orvane-config.png"));
-    for (const int size : {16, 22, 24, 48, 64, 128, 256})
+    // The theme's sizes, as the build compiles them in (ORVANE_ICON_SIZES in CMakeLists.txt).
+    for (const int size : {ORVANE_ICON_SIZES})
         icon.addFile(QStringLiteral(":/icons/%1x%1/example.orvane.ConfigBuilder.png").arg(size),
                      QSize(size, size));
     return icon;
