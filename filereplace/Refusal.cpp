@@ -80,7 +80,7 @@ const std::error_category& RefusalCategory() {
     return category;
 }
 
-std::error_code make_error_code(Refusal refusal) {
+std::error_code make_error_code(Refusal refusal) { // NOLINT(readability-identifier-naming)
     return {static_cast<int>(refusal), RefusalCategory()};
 }
 

@@ -39,7 +39,8 @@ inline constexpr std::chrono::milliseconds kLongestWait{3000};
 using Pause = std::function<bool(std::chrono::milliseconds step)>;
 
 const std::error_category& RefusalCategory();
-std::error_code make_error_code(Refusal refusal);
+// The standard library finds this by its name, as it does std::make_error_code.
+std::error_code make_error_code(Refusal refusal); // NOLINT(readability-identifier-naming)
 
 // A refusal of a name in a kernel interface file system (/proc, /sys and the like), whose files
 // are the kernel's settings and not a place for a file: the value is the file system's magic

@@ -661,7 +661,7 @@ void TestMainWindow::accessibleNamesAndRoles() {
     QAccessibleInterface* panel =
         QAccessible::queryAccessibleInterface(FindPart(window_.get(), "fieldsPanel"));
     QVERIFY(panel != nullptr);
-    auto Describe = [](QAccessibleInterface* node) {
+    auto describe = [](QAccessibleInterface* node) {
         const QAccessible::Role role = node->role();
         return QStringLiteral("%1 (%2)").arg(node->text(QAccessible::Name),
                                              role == QAccessible::EditableText ? "editable"
@@ -671,10 +671,10 @@ void TestMainWindow::accessibleNamesAndRoles() {
     QStringList tree;
     for (int i = 0; i < panel->childCount(); ++i) {
         QAccessibleInterface* group = panel->child(i);
-        tree << Describe(group);
+        tree << describe(group);
         for (int j = 0; j < group->childCount(); ++j) {
             QAccessibleInterface* field = group->child(j);
-            tree << QStringLiteral("  ") + Describe(field);
+            tree << QStringLiteral("  ") + describe(field);
             QCOMPARE(field->parent(), group); // a reader walking up finds the same group
         }
     }

@@ -111,7 +111,7 @@ namespace {
 // X and the close box still end the tool, the rest of it takes no input meanwhile.
 class InputsOff {
 public:
-    explicit InputsOff(std::vector<QWidget*> inputs) {
+    explicit InputsOff(const std::vector<QWidget*>& inputs) {
         for (QWidget* input : inputs) {
             if (input->isEnabled()) {
                 input->setEnabled(false);

@@ -50,14 +50,14 @@ bool OnFoldersMount(const Target& target) {
 #if defined(__linux__) && defined(STATX_MNT_ID)
     struct statx file {};
     struct statx folderMount {};
-    if (::statx(target.folder.get(), target.name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID,
+    if (::statx(target.folder.Get(), target.name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID,
                 &file) == 0 &&
-        ::statx(target.folder.get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &folderMount) == 0 &&
+        ::statx(target.folder.Get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &folderMount) == 0 &&
         (file.stx_mask & STATX_MNT_ID) && (folderMount.stx_mask & STATX_MNT_ID))
         return file.stx_mnt_id == folderMount.stx_mnt_id;
 #endif
     struct stat folder {};
-    return ::fstat(target.folder.get(), &folder) == 0 && folder.st_dev == target.status.st_dev;
+    return ::fstat(target.folder.Get(), &folder) == 0 && folder.st_dev == target.status.st_dev;
 }
 
 #ifdef __linux__
@@ -67,27 +67,27 @@ class ExistingFile {
 public:
     explicit ExistingFile(const Target& target) {
         constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        fd_.Reset(::openat(target.folder.get(), target.name.c_str(), O_RDONLY | kFlags));
-        readable_ = fd_.valid();
+        fd_.Reset(::openat(target.folder.Get(), target.name.c_str(), O_RDONLY | kFlags));
+        readable_ = fd_.Valid();
         if (!readable_)
-            fd_.Reset(::openat(target.folder.get(), target.name.c_str(), O_PATH | kFlags));
+            fd_.Reset(::openat(target.folder.Get(), target.name.c_str(), O_PATH | kFlags));
         struct stat status {};
-        if (fd_.valid() &&
-            (::fstat(fd_.get(), &status) != 0 || status.st_dev != target.status.st_dev ||
+        if (fd_.Valid() &&
+            (::fstat(fd_.Get(), &status) != 0 || status.st_dev != target.status.st_dev ||
              status.st_ino != target.status.st_ino))
             fd_.Reset(); // the name holds another file now
-        self_ = "/proc/self/fd/" + std::to_string(fd_.get());
+        self_ = "/proc/self/fd/" + std::to_string(fd_.Get());
     }
-    bool valid() const { return fd_.valid(); }
-    bool readable() const { return readable_; }
-    int fd() const { return fd_.get(); }
+    bool Valid() const { return fd_.Valid(); }
+    bool Readable() const { return readable_; }
+    int Fd() const { return fd_.Get(); }
 
     ssize_t List(char* names, std::size_t size) const {
-        return readable_ ? ::flistxattr(fd_.get(), names, size)
+        return readable_ ? ::flistxattr(fd_.Get(), names, size)
                          : ::listxattr(self_.c_str(), names, size);
     }
     ssize_t Get(const char* name, void* value, std::size_t size) const {
-        return readable_ ? ::fgetxattr(fd_.get(), name, value, size)
+        return readable_ ? ::fgetxattr(fd_.Get(), name, value, size)
                          : ::getxattr(self_.c_str(), name, value, size);
     }
 
@@ -182,10 +182,10 @@ bool HasNoFlags(int error) {
 // Gives the new, still empty file the old one's inode flags (no-copy-on-write takes only on an
 // empty file) and project.
 std::error_code CopyFlags(int fd, const ExistingFile& file) {
-    if (!file.readable())
+    if (!file.Readable())
         return SystemError(EACCES); // flags cannot be read through a bare reference
     int old = 0;
-    if (::ioctl(file.fd(), FS_IOC_GETFLAGS, &old) != 0)
+    if (::ioctl(file.Fd(), FS_IOC_GETFLAGS, &old) != 0)
         return HasNoFlags(errno) ? std::error_code() : LastError();
     int current = 0;
     if (::ioctl(fd, FS_IOC_GETFLAGS, &current) != 0)
@@ -201,7 +201,7 @@ std::error_code CopyFlags(int fd, const ExistingFile& file) {
 #ifdef FS_IOC_FSGETXATTR
     struct fsxattr oldProject {};
     struct fsxattr newProject {};
-    if (::ioctl(file.fd(), FS_IOC_FSGETXATTR, &oldProject) != 0 ||
+    if (::ioctl(file.Fd(), FS_IOC_FSGETXATTR, &oldProject) != 0 ||
         ::ioctl(fd, FS_IOC_FSGETXATTR, &newProject) != 0)
         return HasNoFlags(errno) ? std::error_code() : LastError();
     if (oldProject.fsx_projid != newProject.fsx_projid) {
@@ -217,11 +217,11 @@ std::error_code CopyFlags(int fd, const ExistingFile& file) {
 std::string MountTable() {
     std::string table;
     UniqueFd fd(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
-    if (!fd.valid())
+    if (!fd.Valid())
         return table;
     char block[16384];
     for (;;) {
-        const ssize_t got = ::read(fd.get(), block, sizeof block);
+        const ssize_t got = ::read(fd.Get(), block, sizeof block);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -277,7 +277,7 @@ bool IsMountedElsewhere(const Target& target) {
 class ExistingFile {
 public:
     explicit ExistingFile(const Target&) {}
-    bool valid() const { return true; }
+    bool Valid() const { return true; }
 };
 std::error_code CopyAttributes(int, const ExistingFile&) {
     return {};
@@ -296,7 +296,7 @@ bool ReplacementCanKeepIdentity(const Target& target) {
     if (target.status.st_nlink != 1 || !MayGiveOwner(target.status) || !OnFoldersMount(target) ||
         IsMountedElsewhere(target))
         return false;
-    return ExistingFile(target).valid();
+    return ExistingFile(target).Valid();
 }
 
 std::error_code CarryIdentity(int fd, const Target& target) {
@@ -309,7 +309,7 @@ std::error_code CarryIdentity(int fd, const Target& target) {
                  current.st_gid != old.st_gid ? old.st_gid : static_cast<gid_t>(-1)) != 0)
         return LastError();
     const ExistingFile file(target);
-    if (!file.valid())
+    if (!file.Valid())
         return SystemError(ESTALE);
     if (const std::error_code error = CopyFlags(fd, file))
         return error;

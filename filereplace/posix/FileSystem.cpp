@@ -50,7 +50,10 @@ std::error_code RequireRoomToRewrite(int fd, off_t oldSize, off_t newSize) {
         return {};
     const auto available = static_cast<unsigned long long>(fileSystem.f_bavail) *
                            static_cast<unsigned long long>(fileSystem.f_bsize);
-    if (available < static_cast<unsigned long long>(oldSize + newSize + kSpareRoom))
+    const auto needed = static_cast<unsigned long long>(oldSize) +
+                        static_cast<unsigned long long>(newSize) +
+                        static_cast<unsigned long long>(kSpareRoom);
+    if (available < needed)
         return SystemError(ENOSPC);
 #else
     (void)fd;

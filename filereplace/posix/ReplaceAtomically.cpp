@@ -22,18 +22,18 @@ namespace {
 // A renamed or linked name lasts a power loss only once its folder is synced too. Some file
 // systems refuse to sync a folder; there the rename is as durable as they make it.
 std::error_code SyncFolder(const Target& target, int file) {
-    UniqueFd folder(::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder(::openat(target.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 #ifdef __linux__
     // A folder this user may not read cannot be opened to sync it; syncing its whole file
     // system through the file just written reaches the new name too.
-    if (!folder.valid())
+    if (!folder.Valid())
         return ::syncfs(file) == 0 ? std::error_code() : LastError();
 #else
     (void)file;
-    if (!folder.valid())
+    if (!folder.Valid())
         return {};
 #endif
-    if (::fsync(folder.get()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP &&
+    if (::fsync(folder.Get()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP &&
         errno != EBADF)
         return LastError();
     return {};
@@ -46,14 +46,14 @@ bool FolderKeepsEveryName(const Target& target) {
     // statx needs no read permission on the folder; the ioctl below does.
     struct statx attributes {};
     constexpr auto kKept = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
-    if (::statx(target.folder.get(), "", AT_EMPTY_PATH, 0, &attributes) == 0 &&
+    if (::statx(target.folder.Get(), "", AT_EMPTY_PATH, 0, &attributes) == 0 &&
         (attributes.stx_attributes_mask & kKept) == kKept)
         return (attributes.stx_attributes & kKept) != 0;
 #endif
 #ifdef FS_IOC_GETFLAGS
-    UniqueFd folder(::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder(::openat(target.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     int flags = 0;
-    if (folder.valid() && ::ioctl(folder.get(), FS_IOC_GETFLAGS, &flags) == 0)
+    if (folder.Valid() && ::ioctl(folder.Get(), FS_IOC_GETFLAGS, &flags) == 0)
         return (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
 #else
     (void)target;
@@ -70,7 +70,7 @@ std::optional<Failure> Publish(const Target& target, TemporaryFile& temporary, E
                                                                 : temporary.RenameOver(target.name);
     if (named)
         return Failure::Writing(named);
-    if (const std::error_code error = SyncFolder(target, temporary.fd()))
+    if (const std::error_code error = SyncFolder(target, temporary.Fd()))
         return Failure::Writing(error);
     return std::nullopt;
 }
@@ -79,12 +79,12 @@ std::optional<Failure> Publish(const Target& target, TemporaryFile& temporary, E
 
 std::optional<Failure> CreateAtomically(const Target& target, std::string_view bytes,
                                         const Rights& rights) {
-    TemporaryFile temporary(target.folder.get());
+    TemporaryFile temporary(target.folder.Get());
     if (const std::error_code error = temporary.Open(0640))
         return Failure::Before(error);
-    if (const std::error_code error = GiveRights(temporary.fd(), rights))
+    if (const std::error_code error = GiveRights(temporary.Fd(), rights))
         return Failure::Before(error);
-    if (const std::error_code error = WriteAndSync(temporary.fd(), bytes))
+    if (const std::error_code error = WriteAndSync(temporary.Fd(), bytes))
         return Failure::Writing(error);
     return Publish(target, temporary, Existing::Missing);
 }
@@ -95,10 +95,10 @@ bool CanReplaceAtomically(const Target& target) {
 
 std::optional<Failure> ReplaceAtomically(const Target& target, TemporaryFile& temporary,
                                          std::string_view bytes, const Rights& rights) {
-    if (const std::error_code error = WriteAndSync(temporary.fd(), bytes))
+    if (const std::error_code error = WriteAndSync(temporary.Fd(), bytes))
         return Failure::Writing(error);
     const auto mode = static_cast<mode_t>(rights.mode.value_or(target.status.st_mode & 07777));
-    if (const std::error_code error = KeepModeAfterWriting(temporary.fd(), mode))
+    if (const std::error_code error = KeepModeAfterWriting(temporary.Fd(), mode))
         return Failure::Writing(error);
     return Publish(target, temporary, Existing::Replaced);
 }

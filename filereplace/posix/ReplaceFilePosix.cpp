@@ -50,17 +50,17 @@ using namespace posix;
 // A file system of the kernel's interfaces is refused before anything is opened for writing.
 std::error_code RequireNoKernelFileSystemAt(const Target& target) {
     UniqueFd file(
-        ::openat(target.folder.get(), target.name.c_str(), O_PATH | target.NoFollow() | O_CLOEXEC));
-    if (!file.valid())
+        ::openat(target.folder.Get(), target.name.c_str(), O_PATH | target.NoFollow() | O_CLOEXEC));
+    if (!file.Valid())
         return LastError();
-    return RequireNoKernelFileSystem(file.get());
+    return RequireNoKernelFileSystem(file.Get());
 }
 
 // An append-only file takes no new text, and no rename may replace it.
 std::error_code RequireNotAppendOnly(const Target& target) {
 #if defined(__linux__) && defined(STATX_ATTR_APPEND)
     struct statx status {};
-    if (::statx(target.folder.get(), target.name.c_str(), target.AtNoFollow(), 0, &status) == 0 &&
+    if (::statx(target.folder.Get(), target.name.c_str(), target.AtNoFollow(), 0, &status) == 0 &&
         (status.stx_attributes_mask & STATX_ATTR_APPEND) &&
         (status.stx_attributes & STATX_ATTR_APPEND))
         return SystemError(EPERM);
@@ -72,11 +72,11 @@ std::error_code RequireNotAppendOnly(const Target& target) {
 
 // Removes leftovers of killed saves; one of them may have been a second name of the target.
 std::error_code RemoveLeftovers(Target& target) {
-    if (!RemoveStaleTemporaries(target.folder.get(), target.exists ? &target.status : nullptr) ||
+    if (!RemoveStaleTemporaries(target.folder.Get(), target.exists ? &target.status : nullptr) ||
         !target.exists)
         return {};
     struct stat status {};
-    if (::fstatat(target.folder.get(), target.name.c_str(), &status, target.AtNoFollow()) != 0)
+    if (::fstatat(target.folder.Get(), target.name.c_str(), &status, target.AtNoFollow()) != 0)
         return LastError();
     if (status.st_dev != target.status.st_dev || status.st_ino != target.status.st_ino)
         return SystemError(ESTALE); // the name holds another file now
@@ -95,7 +95,7 @@ std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::strin
     if (const std::error_code error = ResolveTarget(path.native(), target))
         return Failure::Before(error);
     if (!target.exists) {
-        RemoveStaleTemporaries(target.folder.get());
+        RemoveStaleTemporaries(target.folder.Get());
         return CreateAtomically(target, bytes, rights);
     }
     if (const std::error_code error = RequireRegularFile(target.status))
@@ -109,11 +109,11 @@ std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::strin
     if (const std::error_code error = RemoveLeftovers(target))
         return Failure::Before(error);
     if (!target.throughKernelLink && CanReplaceAtomically(target)) {
-        TemporaryFile temporary(target.folder.get());
+        TemporaryFile temporary(target.folder.Get());
         // The folder takes no new file (read-only, no inodes left), or the new file cannot be
         // given all that the old one is: the file itself still can be rewritten.
-        if (!temporary.Open(0600) && !CarryIdentity(temporary.fd(), target) &&
-            !GiveRights(temporary.fd(), rights))
+        if (!temporary.Open(0600) && !CarryIdentity(temporary.Fd(), target) &&
+            !GiveRights(temporary.Fd(), rights))
             return ReplaceAtomically(target, temporary, bytes, rights);
     }
     return RewriteInPlace(target, bytes, inertStart, pause, rights);
@@ -126,7 +126,7 @@ std::optional<Failure> CreateNewFile(const std::filesystem::path& path, std::str
         return Failure::Before(error);
     if (target.exists)
         return Failure::Before(std::make_error_code(std::errc::file_exists));
-    RemoveStaleTemporaries(target.folder.get());
+    RemoveStaleTemporaries(target.folder.Get());
     std::optional<Failure> failure = CreateAtomically(target, bytes, rights);
     // A name taken while the text was written: the temporary file is gone, the name untouched.
     if (failure && failure->reason == std::errc::file_exists)

@@ -131,51 +131,51 @@ std::optional<Failure> RewriteInPlace(const Target& target, std::string_view byt
                                       std::string_view inertStart, const Pause& pause,
                                       const Rights& rights) {
     // O_NONBLOCK: should the name have become a named pipe meanwhile, opening must not wait.
-    UniqueFd fd(::openat(target.folder.get(), target.name.c_str(),
+    UniqueFd fd(::openat(target.folder.Get(), target.name.c_str(),
                          O_RDWR | target.NoFollow() | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.valid())
+    if (!fd.Valid())
         return Failure::Before(LastError());
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0)
+    if (::fstat(fd.Get(), &status) != 0)
         return Failure::Before(LastError());
     if (const std::error_code error = RequireRegularFile(status))
         return Failure::Before(error);
-    if (const std::error_code error = RequireNoKernelFileSystem(fd.get()))
+    if (const std::error_code error = RequireNoKernelFileSystem(fd.Get()))
         return Failure::Before(error);
-    if (const std::error_code error = LockForRewriting(fd.get(), pause))
+    if (const std::error_code error = LockForRewriting(fd.Get(), pause))
         return Failure::Before(error);
 
     std::vector<char> old;
-    if (const std::error_code error = ReadOldText(fd.get(), status, old)) {
+    if (const std::error_code error = ReadOldText(fd.Get(), status, old)) {
         Scrub(old);
         return Failure::Before(error);
     }
     const std::string_view oldText(old.data(), old.size());
-    std::error_code error = RequireRoomToRewrite(fd.get(), static_cast<off_t>(old.size()),
+    std::error_code error = RequireRoomToRewrite(fd.Get(), static_cast<off_t>(old.size()),
                                                  static_cast<off_t>(bytes.size()));
     if (error) {
         Scrub(old);
         return Failure::Before(error);
     }
-    error = GiveRights(fd.get(), rights);
+    error = GiveRights(fd.Get(), rights);
     if (error) {
         Scrub(old);
         return Failure::Before(error);
     }
-    error = ReserveSpace(fd.get(), static_cast<off_t>(bytes.size()));
+    error = ReserveSpace(fd.Get(), static_cast<off_t>(bytes.size()));
     bool restored = true;
     if (!error) {
-        error = WriteWholeText(fd.get(), bytes, inertStart);
+        error = WriteWholeText(fd.Get(), bytes, inertStart);
         // The write that failed is what is reported; putting the old bytes back can fail too
         // (the disk filled meanwhile), and then the file is neither.
         if (error)
-            restored = !WriteWholeText(fd.get(), oldText, inertStart);
+            restored = !WriteWholeText(fd.Get(), oldText, inertStart);
     }
     Scrub(old);
     if (error)
         return restored ? Failure::Writing(error) : Failure::Unrestored(error);
     // Writing cleared set-user-ID and set-group-ID; they are the file's own.
-    (void)KeepModeAfterWriting(fd.get(),
+    (void)KeepModeAfterWriting(fd.Get(),
                                static_cast<mode_t>(rights.mode.value_or(status.st_mode & 07777)));
     return std::nullopt;
 }

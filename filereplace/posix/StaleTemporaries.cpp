@@ -20,7 +20,7 @@ bool RemoveIfStale(int folder, const std::string& name, const struct stat* targe
     UniqueFd fd(
         ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status {};
-    if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     // A temporary's name on the target itself is what a create killed between naming the file and
     // letting its temporary name go left, whoever saved it and whatever read it since (reading
@@ -30,7 +30,7 @@ bool RemoveIfStale(int folder, const std::string& name, const struct stat* targe
     if (!secondNameOfTarget && (status.st_uid != ::geteuid() || !TemporaryFile::IsMarked(status)))
         return false;
     // A save that is still running holds its temporary locked.
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
         return false;
     // A leftover with more names is a killed save's complete file, already under its final
     // name too: only the temporary name goes.

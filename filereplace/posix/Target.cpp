@@ -122,7 +122,7 @@ std::error_code ResolveTarget(const std::string& path, Target& target, FinalLink
             // "name/." and "name/.." as the last step name a folder, never a file to write.
             if (name == "..") {
                 if (const std::error_code error =
-                        Enter(folder, ::openat(folder.get(), "..", kFolderFlags)))
+                        Enter(folder, ::openat(folder.Get(), "..", kFolderFlags)))
                     return error;
             }
             if (last)
@@ -130,7 +130,7 @@ std::error_code ResolveTarget(const std::string& path, Target& target, FinalLink
             continue;
         }
         struct stat status {};
-        if (::fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT || !last)
                 return LastError();
             target = {std::move(folder), name, false, {}, false}; // a new file
@@ -143,24 +143,24 @@ std::error_code ResolveTarget(const std::string& path, Target& target, FinalLink
         if (S_ISLNK(status.st_mode)) {
             if (++links > kMaxLinks)
                 return SystemError(ELOOP);
-            if (const std::error_code error = RequireUsable(folder.get(), status))
+            if (const std::error_code error = RequireUsable(folder.Get(), status))
                 return error;
-            if (IsKernelLink(folder.get())) {
+            if (IsKernelLink(folder.Get())) {
                 // /proc/PID/root, /proc/PID/cwd and /proc/PID/fd/N lead into another process's
                 // view of the files, which no text can name: the kernel follows them itself.
                 if (last) {
-                    if (::fstatat(folder.get(), name.c_str(), &status, 0) != 0)
+                    if (::fstatat(folder.Get(), name.c_str(), &status, 0) != 0)
                         return LastError();
                     target = {std::move(folder), name, true, status, true};
                     return {};
                 }
                 if (const std::error_code error =
-                        Enter(folder, ::openat(folder.get(), name.c_str(), kFolderFlags)))
+                        Enter(folder, ::openat(folder.Get(), name.c_str(), kFolderFlags)))
                     return error;
                 continue;
             }
             std::string destination;
-            if (const std::error_code error = ReadLink(folder.get(), name, status, destination))
+            if (const std::error_code error = ReadLink(folder.Get(), name, status, destination))
                 return error;
             if (destination.empty())
                 return SystemError(ENOENT);
@@ -177,7 +177,7 @@ std::error_code ResolveTarget(const std::string& path, Target& target, FinalLink
         if (last) {
             // A file planted by another user would keep its owner, and with it the passwords.
             if (S_ISREG(status.st_mode)) {
-                if (const std::error_code error = RequireUsable(folder.get(), status))
+                if (const std::error_code error = RequireUsable(folder.Get(), status))
                     return error;
             }
             target = {std::move(folder), name, true, status, false};
@@ -186,7 +186,7 @@ std::error_code ResolveTarget(const std::string& path, Target& target, FinalLink
         if (!S_ISDIR(status.st_mode))
             return SystemError(ENOTDIR);
         if (const std::error_code error =
-                Enter(folder, ::openat(folder.get(), name.c_str(), kFolderFlags | O_NOFOLLOW)))
+                Enter(folder, ::openat(folder.Get(), name.c_str(), kFolderFlags | O_NOFOLLOW)))
             return error;
     }
     return SystemError(EISDIR);
@@ -211,7 +211,7 @@ std::error_code RequireRegularFile(const struct stat& status) {
 }
 
 std::error_code RequireWritable(const Target& target) {
-    if (::faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
+    if (::faccessat(target.folder.Get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
         return LastError();
     return {};
 }

@@ -49,16 +49,16 @@ bool CanBeLinked(int fd) {
 std::error_code TemporaryFile::Open(mode_t mode) {
 #ifdef O_TMPFILE
     fd_.Reset(::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-    if (fd_.valid() && CanBeLinked(fd_.get()))
+    if (fd_.Valid() && CanBeLinked(fd_.Get()))
         return LockAndMark();
-    if (!fd_.valid() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+    if (!fd_.Valid() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return LastError();
 #endif
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = TemporaryName();
         fd_.Reset(::openat(folder_, name.c_str(),
                            O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode));
-        if (fd_.valid()) {
+        if (fd_.Valid()) {
             name_ = name;
             return LockAndMark();
         }
@@ -71,7 +71,7 @@ std::error_code TemporaryFile::Open(mode_t mode) {
 // Held while the save runs: the next save removes only temporaries that no one holds. Marked
 // only once held, so that a file just made is never taken for a leftover.
 std::error_code TemporaryFile::LockAndMark() {
-    while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == ENOLCK || errno == EOPNOTSUPP)
             return {}; // no locks here, so no mark: a leftover stays, a running save is safe
         if (errno != EINTR)
@@ -80,9 +80,9 @@ std::error_code TemporaryFile::LockAndMark() {
     // The modification time is given as it is: some FUSE file systems drop an access time set
     // beside UTIME_OMIT. Unmarked, a leftover is only left behind.
     struct stat status {};
-    if (::fstat(fd_.get(), &status) == 0) {
+    if (::fstat(fd_.Get(), &status) == 0) {
         const struct timespec times[2] = {kMark, status.st_mtim};
-        ::futimens(fd_.get(), times);
+        ::futimens(fd_.Get(), times);
     }
     return {};
 }
@@ -91,12 +91,12 @@ std::error_code TemporaryFile::LockAndMark() {
 // temporary's name is never removed all the same.
 void TemporaryFile::Unmark() {
     struct stat status {};
-    if (::fstat(fd_.get(), &status) != 0)
+    if (::fstat(fd_.Get(), &status) != 0)
         return;
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const struct timespec times[2] = {now, status.st_mtim};
-    ::futimens(fd_.get(), times);
+    ::futimens(fd_.Get(), times);
 }
 
 bool TemporaryFile::IsTemporaryName(std::string_view name) {
@@ -114,13 +114,13 @@ bool TemporaryFile::IsMarked(const struct stat& status) {
 
 std::error_code TemporaryFile::LinkUnnamed(const std::string& name) {
     // Linking through /proc needs no privilege; AT_EMPTY_PATH is the way without /proc.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_.Get());
     if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return {};
     if (errno != ENOENT)
         return LastError();
 #ifdef AT_EMPTY_PATH
-    if (::linkat(fd_.get(), "", folder_, name.c_str(), AT_EMPTY_PATH) == 0)
+    if (::linkat(fd_.Get(), "", folder_, name.c_str(), AT_EMPTY_PATH) == 0)
         return {};
 #endif
     return LastError();
@@ -188,8 +188,8 @@ void TemporaryFile::Discard() {
     if (name_.empty() || ::unlinkat(folder_, name_.c_str(), 0) == 0)
         return;
     UniqueFd named(::openat(folder_, name_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
-    if (named.valid())
-        ::fsync(named.get());
+    if (named.Valid())
+        ::fsync(named.Get());
 }
 
 } // namespace orvane::filereplace::posix

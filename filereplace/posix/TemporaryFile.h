@@ -29,7 +29,7 @@ public:
 
     // Makes the file, with `mode` less the umask.
     [[nodiscard]] std::error_code Open(mode_t mode);
-    int fd() const { return fd_.get(); }
+    int Fd() const { return fd_.Get(); }
 
     // Gives the complete file the missing `name`, never replacing a name that appeared
     // meanwhile: an unnamed file is linked there; a named one is renamed without replacing, or
