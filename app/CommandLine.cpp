@@ -30,8 +30,7 @@ void AddOptions(QCommandLineParser& parser, bool showQtOptions) {
         "line. --write - writes the file to standard output. Exit status: 0 written,\n"
         "1 not written (the reason on standard error), 2 wrong usage.\n"
         "\n"
-        "Example: orvane-config --write config.php --group www-data --mode 640 < secrets\n"
-        "More in the manual: man orvane-config"));
+        "Example: orvane-config --write config.php --group www-data --mode 640 < secrets"));
     // Qt's options are single words after one dash, as in every Qt program.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
@@ -128,13 +127,19 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
         PrintError(QStringLiteral("--%1 is used only with --write.").arg(*option), parser);
         return 2;
     }
+    // The help text, then where to read more.
+    const auto showHelp = [](const QCommandLineParser& shown) {
+        PrintText(stdout,
+                  shown.helpText() + QStringLiteral("\nMore in the manual: man orvane-config\n"));
+        return 0;
+    };
     if (parser.isSet(QStringLiteral("help-all"))) {
         QCommandLineParser everything;
         AddOptions(everything, true);
-        everything.showHelp(0);
+        return showHelp(everything);
     }
     if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
+        return showHelp(parser);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
     return std::nullopt;
