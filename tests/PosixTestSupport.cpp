@@ -140,7 +140,7 @@ bool OpenToAll(const QString& folder) {
 
 QString OutputOf(const QString& program, const QStringList& arguments) {
     const ProcessResult result = RunProcess(program, arguments);
-    const QString output = QString::fromUtf8(result.out + result.err);
+    QString output = QString::fromUtf8(result.out + result.err);
     if (result.exitCode == -1)
         return QStringLiteral("(%1 did not run to its end) %2").arg(program, output);
     if (result.exitCode != 0 && output.isEmpty())

@@ -117,15 +117,17 @@ def traced_calls(trace_lines):
     return calls
 
 
-def trace_save(driver, target, source, prefix=(), wrapper=(), strace_options=()):
-    """Saves under strace; returns the verdict and the calls of the save."""
+def trace_save(driver, target, source, prefix=(), wrapper=(), strace_options=(), follow=True):
+    """Saves under strace; returns the verdict and the calls of the save. With follow=False only
+    the driver's own thread is traced, as strace's fault injection counts its calls: the
+    sanitizer build's helper threads make calls of their own."""
     with tempfile.NamedTemporaryFile(prefix="save-trace-", delete=False) as f:
         trace_file = f.name
     try:
         os.chmod(trace_file, 0o666)
         verdict = run_driver(driver, target, source,
-                             prefix=[*wrapper, "strace", "-f", "-qq", *strace_options, "-o",
-                                     trace_file, *prefix])
+                             prefix=[*wrapper, "strace", *(["-f"] if follow else []), "-qq",
+                                     *strace_options, "-o", trace_file, *prefix])
         with open(trace_file, encoding="utf-8", errors="replace") as f:
             return verdict, traced_calls(f.read().splitlines())
     finally:

@@ -147,7 +147,7 @@ void TestWindowLayout::controlGeometry() {
 // Headings (bold italic, white) and captions (italic, grey), each at its place, each drawn.
 void TestWindowLayout::headingsAndCaptions() {
     auto* panel = FindPart<DecoratedPanel>(window_.get(), "fieldsPanel");
-    auto Entry = [](const QString& text, const QRect& r, bool bold) {
+    auto entry = [](const QString& text, const QRect& r, bool bold) {
         return QStringLiteral("%1 @%2,%3 %4x%5 %6")
             .arg(text)
             .arg(r.x())
@@ -161,16 +161,16 @@ void TestWindowLayout::headingsAndCaptions() {
         QVERIFY(text->Font().italic());
         QCOMPARE(text->Font().pixelSize(), 11);
         QCOMPARE(QFontInfo(text->Font()).family(), QStringLiteral("Tahoma"));
-        texts << Entry(text->Text(), text->Rect(), text->Font().bold());
+        texts << entry(text->Text(), text->Rect(), text->Font().bold());
     }
     QStringList expected{
-        Entry("MySQL Information", QRect(18, 17, 119, 16), true),
-        Entry("Admin Login Information", QRect(18, 169, 143, 16), true),
-        Entry("Add Member Page Login Information", QRect(18, 257, 215, 16), true),
-        Entry("Table Prefix", QRect(18, 313, 119, 16), true),
+        entry("MySQL Information", QRect(18, 17, 119, 16), true),
+        entry("Admin Login Information", QRect(18, 169, 143, 16), true),
+        entry("Add Member Page Login Information", QRect(18, 257, 215, 16), true),
+        entry("Table Prefix", QRect(18, 313, 119, 16), true),
     };
     for (const FieldFacts& facts : kFieldFacts)
-        expected << Entry(QLatin1String(facts.caption), QRect(16, facts.rowTop + 4, 177, 13),
+        expected << entry(QLatin1String(facts.caption), QRect(16, facts.rowTop + 4, 177, 13),
                           false);
     QCOMPARE(texts, expected);
 
@@ -200,7 +200,7 @@ void TestWindowLayout::separatorsAndGrooves() {
     QWidget* panel = FieldsPanel();
     const QColor face = window_->palette().color(QPalette::Button);
     const QColor highlight = window_->palette().color(QPalette::Highlight);
-    auto Check = [&](QPoint point, const QColor& expected, int tolerance) {
+    auto check = [&](QPoint point, const QColor& expected, int tolerance) {
         const QColor seen = PixelAt(panel, point);
         return Near(seen, expected, tolerance) ? QString()
                                                : QStringLiteral("%1,%2 is %3, not %4; ")
@@ -210,22 +210,22 @@ void TestWindowLayout::separatorsAndGrooves() {
     };
     QString wrong;
     for (int band : {16, 168, 256, 312}) { // checked on its top row, above its heading
-        wrong += Check({16, band}, face, 6);
-        wrong += Check({16 + 156, band}, highlight, 6);
-        wrong += Check({16 + 312, band}, face, 6);
-        wrong += Check({16 + 313, band}, Qt::white, 0);
-        wrong += Check({16 + 156, band - 1}, Qt::white, 0);
-        wrong += Check({16 + 156, band + 17}, Qt::white, 0);
+        wrong += check({16, band}, face, 6);
+        wrong += check({16 + 156, band}, highlight, 6);
+        wrong += check({16 + 312, band}, face, 6);
+        wrong += check({16 + 313, band}, Qt::white, 0);
+        wrong += check({16 + 156, band - 1}, Qt::white, 0);
+        wrong += check({16 + 156, band + 17}, Qt::white, 0);
     }
     for (const FieldFacts& facts : kFieldFacts) {
         const int top = facts.rowTop;
-        wrong += Check({328, top}, face, 12);
-        wrong += Check({328, top + 12}, highlight, 12);
-        wrong += Check({329, top + 12}, Qt::white, 0);
-        wrong += Check({16 + 156, top + 24}, highlight, 6);
-        wrong += Check({16, top + 24}, face, 6);
-        wrong += Check({16 + 156, top + 25}, Qt::white, 0);
-        wrong += Check({16 + 156, top + 23}, Qt::white, 0);
+        wrong += check({328, top}, face, 12);
+        wrong += check({328, top + 12}, highlight, 12);
+        wrong += check({329, top + 12}, Qt::white, 0);
+        wrong += check({16 + 156, top + 24}, highlight, 6);
+        wrong += check({16, top + 24}, face, 6);
+        wrong += check({16 + 156, top + 25}, Qt::white, 0);
+        wrong += check({16 + 156, top + 23}, Qt::white, 0);
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 
