@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "ui/DecoratedPanel.h"
 
+#include "ui/FilledLines.h"
 #include "ui/GradientSeparator.h"
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 
 namespace {
 
@@ -54,7 +54,7 @@ void DecoratedPanel::paintEvent(QPaintEvent* event) {
         std::visit(Overloaded{
                        [&](const Groove& groove) {
                            if (dirty.intersects(groove.rect))
-                               qDrawShadeRect(&painter, groove.rect, colours, true, 1, 0);
+                               PaintGroove(painter, groove.rect, colours);
                        },
                        [&](const Separator& separator) {
                            if (dirty.intersects(separator.rect))

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "ui/FlatButton.h"
 
+#include "ui/FilledLines.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -22,13 +24,11 @@ QColor FlatButton::FocusFrameColour() {
 
 void FlatButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRect outline = rect().adjusted(0, 0, -1, -1);
     QColor face = QColor::fromRgb(kFace);
     if (isDown())
         face = face.darker(108);
     painter.fillRect(rect(), face);
-    painter.setPen(palette().color(QPalette::Shadow));
-    painter.drawRect(outline);
+    PaintOutline(painter, rect(), palette().color(QPalette::Shadow));
 
     const bool hot = isEnabled() && underMouse();
     if (hot || hasFocus()) {

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "ui/FlatEdit.h"
 
+#include "ui/FilledLines.h"
+
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -51,7 +53,6 @@ FlatEdit::FlatEdit(const QColor& focusColour, bool masked, QWidget* parent)
     setValidator(new SingleLineValidator(this));
     if (masked)
         setEchoMode(QLineEdit::Password);
-    setAutoFillBackground(true);
 }
 
 QString FlatEdit::FirstLine(const QString& text) {
@@ -72,10 +73,16 @@ void FlatEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void FlatEdit::paintEvent(QPaintEvent* event) {
+    // The field fills its own background instead of having Qt fill it (autoFillBackground):
+    // a field that Qt knows to be opaque is cut out of the panel beneath it, which then paints
+    // through a clip of many rectangles.
+    {
+        QPainter background(this);
+        background.fillRect(rect(), palette().brush(backgroundRole()));
+    }
     QLineEdit::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Link));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    PaintOutline(painter, rect(), palette().color(QPalette::Link));
 }
 
 void FlatEdit::PasteFirstLine(QClipboard::Mode mode) {

@@ -15,6 +15,8 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace orvane;
 
@@ -187,7 +189,13 @@ void MainWindow::CreateControls() {
     instructions_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     instructions_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     instructions_->document()->setDocumentMargin(1);
-    instructions_->setPlainText(InstructionText());
+    // Into the document itself: the box's own setPlainText also scrolls to its cursor, which
+    // lays out the first line at the box's size before it has its size. The text never changes,
+    // so each line keeps its shaped glyphs from its layout to its painting.
+    instructions_->document()->setPlainText(InstructionText());
+    for (QTextBlock block = instructions_->document()->begin(); block.isValid();
+         block = block.next())
+        block.layout()->setCacheEnabled(true);
     instructions_->setAccessibleName(QStringLiteral("Instructions"));
 
     const std::array<ButtonDefinition, 4> buttons{{
