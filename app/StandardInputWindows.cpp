@@ -99,8 +99,8 @@ QString ReadHiddenLine(const QString& prompt) {
         // in pieces as large as the buffer. The rest of a line that is too long is read all the
         // same, so that the console's next program (cmd.exe) does not take it for a command.
         bool ended = false;
-        while (!ended &&
-               ::ReadConsoleW(Input(), chunk, DWORD(std::size(chunk)), &read, nullptr) && read > 0) {
+        while (!ended && ::ReadConsoleW(Input(), chunk, DWORD(std::size(chunk)), &read, nullptr) &&
+               read > 0) {
             ended = chunk[read - 1] == L'\n';
             if (tooLong)
                 continue;

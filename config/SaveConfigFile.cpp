@@ -76,6 +76,10 @@ QString ReasonText(const std::error_code& reason) {
             .arg(QString::fromStdString(reason.message()));
     if (reason.category() == filereplace::RefusalCategory())
         return RefusalText(static_cast<filereplace::Refusal>(reason.value()));
+    // The module's own portable reasons (a wait that was ended) are C library codes, not the
+    // system's: on Windows a system error code of the same number means something else.
+    if (reason.category() == std::generic_category())
+        return TrimSystemText(QString::fromStdString(reason.message()));
     return SystemErrorText(reason.value());
 }
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 // Saving on Windows: creating and replacing config.php in one step, keeping what the old file had
-// (its other hard links too), following a symbolic link, never taking a name that exists, leaving
-// no temporary files behind, and the system's own text for each failure, with the old file left as
-// it was.
+// (its other hard links too), following a symbolic link, never taking a name that exists, waiting
+// a bounded time for a program that holds the file, leaving no temporary files behind but never
+// taking a user's file for one, and the system's own text for each failure, with the old file
+// left as it was.
 #include "config/SaveConfigFile.h"
+#include "filereplace/ReplaceFile.h"
 #include "filereplace/windows/FileIo.h"
 #include "filereplace/windows/ReturnBackup.h"
 #include "tests/TestSupport.h"
@@ -14,9 +16,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <windows.h>
+
+// <windows.h> maps ReplaceFile to ReplaceFileW; here it is the module's function.
+#undef ReplaceFile
 
 using namespace orvane;
 
@@ -29,7 +38,7 @@ QString ErrorOf(const QString& path, std::string_view bytes = kText) {
     try {
         SaveConfigFile(path, bytes);
     } catch (const SaveError& error) {
-        return error.message();
+        return QString::fromUtf8(error.what());
     }
     return QStringLiteral("no error");
 }
@@ -42,23 +51,115 @@ DWORD AttributesOf(const QString& path) {
     return ::GetFileAttributesW(Wide(path).c_str());
 }
 
-// Keeps a file open the way another program may, sharing it with no one.
+// How another program may hold a file open.
+enum class Holding {
+    Exclusively,     // sharing it with no one: a virus scanner, say
+    SharingRead,     // sharing reading only, as most programs that read a file do
+    SharingAll,      // sharing reading, writing and deletion: a viewer, an editor
+    LockingItsStart, // sharing all, but with its first byte locked
+};
+
+// Keeps a file open the way another program may, sharing it with no one unless told.
 class HeldOpen {
 public:
-    explicit HeldOpen(const QString& path)
-        : handle_(::CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~HeldOpen() {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            ::CloseHandle(handle_);
+    explicit HeldOpen(const QString& path, Holding holding = Holding::Exclusively) {
+        DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        if (holding == Holding::Exclusively)
+            share = 0;
+        if (holding == Holding::SharingRead)
+            share = FILE_SHARE_READ;
+        handle_ = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+        OVERLAPPED start{};
+        if (holding == Holding::LockingItsStart && open() &&
+            !::LockFileEx(handle_, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start))
+            Release();
     }
+    ~HeldOpen() { Release(); }
     HeldOpen(const HeldOpen&) = delete;
     HeldOpen& operator=(const HeldOpen&) = delete;
     bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
+    // Lets go of the file, as the other program closing it; its locks go with it.
+    void Release() {
+        if (open())
+            ::CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE));
+    }
 
 private:
-    HANDLE handle_;
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
+
+// A save's pause between attempts that counts its calls and, at the first, runs `first` (the
+// other program letting go, say). It does not wait: the other program has let go by then.
+struct CountedPause {
+    int calls = 0;
+    std::function<void()> first;
+
+    WaitForFile hook() {
+        return [this](std::chrono::milliseconds) {
+            if (calls++ == 0 && first)
+                first();
+            return true;
+        };
+    }
+};
+
+// A file that Windows names, with other hard links or not, under another program's hold.
+void AddHeldFileColumns() {
+    QTest::addColumn<bool>("hardLinked");
+    QTest::addColumn<Holding>("holding");
+}
+
+// A config.php of kOld bytes in `dir`, with a second name other.php when `hardLinked`.
+bool MakeOldFile(const QTemporaryDir& dir, bool hardLinked) {
+    const QString path = dir.filePath("config.php");
+    return test::WriteFileBytes(path, kOld) &&
+           (!hardLinked || ::CreateHardLinkW(Wide(dir.filePath("other.php")).c_str(),
+                                             Wide(path).c_str(), nullptr));
+}
+
+QStringList OldFileNames(bool hardLinked) {
+    return hardLinked ? QStringList{"config.php", "other.php"} : QStringList{"config.php"};
+}
+
+// The path of the folder `folder` in another form of GetFinalPathNameByHandleW:
+// VOLUME_NAME_NT (\Device\HarddiskVolume1\...), VOLUME_NAME_GUID (\\?\Volume{...}\...).
+QString FolderPathAs(const QString& folder, DWORD form) {
+    const HANDLE handle =
+        ::CreateFileW(Wide(folder).c_str(), FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {};
+    wchar_t path[4096];
+    const DWORD length = ::GetFinalPathNameByHandleW(handle, path, DWORD(std::size(path)), form);
+    ::CloseHandle(handle);
+    return length == 0 || length >= std::size(path) ? QString()
+                                                    : QString::fromWCharArray(path, int(length));
+}
+
+// The mark of a save's temporary file: its last-access time, 1970-01-01 00:00:00.2718281 UTC, in
+// 100 ns since 1601-01-01.
+constexpr ULONGLONG kTemporaryMark = 116444736002718281ULL;
+
+std::optional<ULONGLONG> LastAccessOf(const QString& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    return (ULONGLONG(data.ftLastAccessTime.dwHighDateTime) << 32) |
+           data.ftLastAccessTime.dwLowDateTime;
+}
+
+bool SetLastAccess(const QString& path, ULONGLONG time) {
+    const HANDLE handle = ::CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const FILETIME access{DWORD(time), DWORD(time >> 32)};
+    const bool set = ::SetFileTime(handle, nullptr, &access, nullptr);
+    ::CloseHandle(handle);
+    return set;
+}
 
 using Setup = std::function<QString(const QString& dir)>; // makes the case, returns the path
 
@@ -205,17 +306,28 @@ QString CannotCreate(const QString& path, const QString& reason) {
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(Holding)
 
 class TestFileReplaceWindows : public QObject {
     Q_OBJECT
 
 private slots:
     void createsTheFile();
+    void replacesTheFileKeepingItsAttributes_data();
     void replacesTheFileKeepingItsAttributes();
     void longestNameIsReplaced();
     void failureKeepsTheOldFile_data();
     void failureKeepsTheOldFile();
+    void heldOpenFileIsNotTouched_data();
     void heldOpenFileIsNotTouched();
+    void endedWaitChangesNothing();
+    void fileHeldForAMomentIsSaved_data();
+    void fileHeldForAMomentIsSaved();
+    void scannerOpeningAndClosingIsWaitedFor();
+    void readerSharingEverythingIsNoObstacle_data();
+    void readerSharingEverythingIsNoObstacle();
+    void rewriteInPlaceIsBounded_data();
+    void rewriteInPlaceIsBounded();
     void fullDiskKeepsTheOldFile();
     void hardLinkedFileIsRewrittenInPlace_data();
     void hardLinkedFileIsRewrittenInPlace();
@@ -228,27 +340,49 @@ private slots:
     void namesLikeDevicesAreSaved_data();
     void namesLikeDevicesAreSaved();
     void longPathIsSaved();
+    void deviceNamespacePathsAreTakenAsGiven_data();
+    void deviceNamespacePathsAreTakenAsGiven();
+    void temporariesAreHiddenAndMarked_data();
+    void temporariesAreHiddenAndMarked();
     void leftoversOfEndedSavesAreRemoved();
+    void leftoverOfAKilledSaveIsRemoved();
+    void lookAlikesOfLeftoversAreKept_data();
+    void lookAlikesOfLeftoversAreKept();
     void backupIsReturnedOrKept_data();
     void backupIsReturnedOrKept();
 };
 
+// The new file is the temporary one under its name: it keeps neither its hidden attribute nor its
+// mark.
 void TestFileReplaceWindows::createsTheFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath("config.php");
     SaveConfigFile(path, kText);
     QCOMPARE(test::ReadFileBytes(path), QByteArray::fromStdString(kText));
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
+    QCOMPARE(AttributesOf(path) & FILE_ATTRIBUTE_HIDDEN, DWORD(0));
+    QVERIFY(LastAccessOf(path).has_value());
+    QVERIFY(*LastAccessOf(path) != kTemporaryMark);
 }
 
+void TestFileReplaceWindows::replacesTheFileKeepingItsAttributes_data() {
+    QTest::addColumn<DWORD>("attributes");
+    QTest::newRow("hidden") << DWORD(FILE_ATTRIBUTE_HIDDEN);
+    QTest::newRow("none") << DWORD(FILE_ATTRIBUTE_NORMAL);
+}
+
+// The file's own attributes, not those of the hidden temporary file that takes its place.
 void TestFileReplaceWindows::replacesTheFileKeepingItsAttributes() {
+    QFETCH(DWORD, attributes);
     QTemporaryDir dir;
     const QString path = dir.filePath("config.php");
     QVERIFY(test::WriteFileBytes(path, kOld));
-    QVERIFY(::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    QVERIFY(::SetFileAttributesW(Wide(path).c_str(), attributes));
     SaveConfigFile(path, kText);
     QCOMPARE(test::ReadFileBytes(path), QByteArray::fromStdString(kText));
-    QVERIFY(AttributesOf(path) & FILE_ATTRIBUTE_HIDDEN);
+    QCOMPARE(AttributesOf(path) & FILE_ATTRIBUTE_HIDDEN, attributes & FILE_ATTRIBUTE_HIDDEN);
+    QVERIFY(LastAccessOf(path).has_value());
+    QVERIFY(*LastAccessOf(path) != kTemporaryMark);
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
 }
 
@@ -279,7 +413,7 @@ void TestFileReplaceWindows::failureKeepsTheOldFile_data() {
     QTest::newRow("a folder of that name") << Setup([](const QString& dir) {
         QDir(dir).mkdir("config.php");
         return dir + "/config.php";
-    }) << Reason("Access is denied", "Access denied");
+    }) << QStringLiteral("It is a folder, not a file");
     QTest::newRow("invalid name")
         << Setup([](const QString& dir) { return dir + "/con<fig>.php"; })
         << Reason("The filename, directory name, or volume label syntax is incorrect",
@@ -302,22 +436,178 @@ void TestFileReplaceWindows::failureKeepsTheOldFile() {
     }
 }
 
+void TestFileReplaceWindows::heldOpenFileIsNotTouched_data() {
+    AddHeldFileColumns();
+    QTest::newRow("one name, opened without sharing") << false << Holding::Exclusively;
+    QTest::newRow("one name, opened sharing reading") << false << Holding::SharingRead;
+    QTest::newRow("hard links, opened without sharing") << true << Holding::Exclusively;
+    QTest::newRow("hard links, locked") << true << Holding::LockingItsStart;
+}
+
+// A program that does not let go is waited for a few seconds (the save's own sleeps here), then
+// the save fails having changed nothing.
 void TestFileReplaceWindows::heldOpenFileIsNotTouched() {
+    QFETCH(bool, hardLinked);
+    QFETCH(Holding, holding);
     QTemporaryDir dir;
     const QString path = dir.filePath("config.php");
-    QVERIFY(test::WriteFileBytes(path, kOld));
+    QVERIFY(MakeOldFile(dir, hardLinked));
     {
-        HeldOpen other(path);
+        HeldOpen other(path, holding);
         QVERIFY(other.open());
         QCOMPARE(ErrorOf(path),
-                 QStringLiteral("Cannot create file \"%1\". %2")
-                     .arg(QDir::toNativeSeparators(path),
-                          Reason("The process cannot access the file because it is being used "
-                                 "by another process",
-                                 "Sharing violation")));
+                 CannotCreate(path, "Another program is using the file; try again once it is "
+                                    "done"));
     }
-    QCOMPARE(test::ReadFileBytes(path), kOld);
+    for (const QString& name : OldFileNames(hardLinked))
+        ORVANE_COMPARE_FILE(dir.filePath(name), kOld);
+    QCOMPARE(test::FolderEntries(dir.path()), OldFileNames(hardLinked));
+}
+
+// The pause that ends the wait (the window being closed) ends the save, which changes nothing.
+void TestFileReplaceWindows::endedWaitChangesNothing() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.php");
+    QVERIFY(MakeOldFile(dir, false));
+    HeldOpen other(path);
+    QVERIFY(other.open());
+    int calls = 0;
+    std::chrono::milliseconds step{0};
+    const std::optional<filereplace::Failure> failure = filereplace::ReplaceFile(
+        Wide(path), kText, {}, [&calls, &step](std::chrono::milliseconds asked) {
+            ++calls;
+            step = asked;
+            return false;
+        });
+    QVERIFY(failure.has_value());
+    QVERIFY(failure->stage == filereplace::Failure::Stage::BeforeWriting);
+    QVERIFY(failure->reason == std::errc::operation_canceled);
+    QCOMPARE(calls, 1);
+    QVERIFY(step > std::chrono::milliseconds(0)); // never a busy loop
+    other.Release();
+    ORVANE_COMPARE_FILE(path, kOld);
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
+}
+
+void TestFileReplaceWindows::fileHeldForAMomentIsSaved_data() {
+    AddHeldFileColumns();
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("one name, opened without sharing") << false << Holding::Exclusively << true;
+    QTest::newRow("one name, opened sharing reading") << false << Holding::SharingRead << true;
+    // A lock keeps no one from giving the name to another file.
+    QTest::newRow("one name, locked") << false << Holding::LockingItsStart << false;
+    QTest::newRow("hard links, opened without sharing") << true << Holding::Exclusively << true;
+    QTest::newRow("hard links, locked") << true << Holding::LockingItsStart << true;
+}
+
+// The other program lets go while the save waits (at its first pause): the save then goes on.
+void TestFileReplaceWindows::fileHeldForAMomentIsSaved() {
+    QFETCH(bool, hardLinked);
+    QFETCH(Holding, holding);
+    QFETCH(bool, waits);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.php");
+    QVERIFY(MakeOldFile(dir, hardLinked));
+    HeldOpen other(path, holding);
+    QVERIFY(other.open());
+    CountedPause pause;
+    pause.first = [&other] { other.Release(); };
+    try {
+        SaveConfigFile(path, kText, pause.hook());
+    } catch (const SaveError& error) {
+        QFAIL(qPrintable(QString::fromUtf8(error.what())));
+    }
+    QCOMPARE(pause.calls > 0, waits);
+    for (const QString& name : OldFileNames(hardLinked))
+        ORVANE_COMPARE_FILE(dir.filePath(name), QByteArray::fromStdString(kText));
+    other.Release();
+    QCOMPARE(test::FolderEntries(dir.path()), OldFileNames(hardLinked));
+}
+
+// A scanner opens the file without sharing, now and then, for a moment. It holds the file when
+// the save begins; the save's own sleeps between attempts find it free.
+void TestFileReplaceWindows::scannerOpeningAndClosingIsWaitedFor() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.php");
+    QVERIFY(MakeOldFile(dir, false));
+    std::atomic<bool> holding{false};
+    std::atomic<bool> stop{false};
+    std::thread scanner([&] {
+        for (int round = 0; !stop; ++round) {
+            {
+                HeldOpen scan(path);
+                holding = holding || scan.open();
+                ::Sleep(round == 0 ? 300 : 20);
+            }
+            ::Sleep(20);
+        }
+    });
+    QVERIFY(WaitFor([&holding] { return holding.load(); }));
+    const QString error = ErrorOf(path);
+    stop = true;
+    scanner.join();
+    QCOMPARE(error, QStringLiteral("no error"));
+    ORVANE_COMPARE_FILE(path, QByteArray::fromStdString(kText));
+    QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
+}
+
+void TestFileReplaceWindows::readerSharingEverythingIsNoObstacle_data() {
+    QTest::addColumn<bool>("hardLinked");
+    QTest::newRow("one name") << false;
+    QTest::newRow("hard links") << true;
+}
+
+// A program that keeps the file open sharing reading, writing and deletion is no reason to wait.
+void TestFileReplaceWindows::readerSharingEverythingIsNoObstacle() {
+    QFETCH(bool, hardLinked);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.php");
+    QVERIFY(MakeOldFile(dir, hardLinked));
+    HeldOpen reader(path, Holding::SharingAll);
+    QVERIFY(reader.open());
+    CountedPause pause;
+    try {
+        SaveConfigFile(path, kText, pause.hook());
+    } catch (const SaveError& error) {
+        QFAIL(qPrintable(QString::fromUtf8(error.what())));
+    }
+    QCOMPARE(pause.calls, 0);
+    for (const QString& name : OldFileNames(hardLinked))
+        ORVANE_COMPARE_FILE(dir.filePath(name), QByteArray::fromStdString(kText));
+    reader.Release();
+    QCOMPARE(test::FolderEntries(dir.path()), OldFileNames(hardLinked));
+}
+
+void TestFileReplaceWindows::rewriteInPlaceIsBounded_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("1 MiB") << (1 << 20) << true;
+    QTest::newRow("1 MiB and a byte") << (1 << 20) + 1 << false;
+}
+
+// The old bytes of a file rewritten where it stands are held to be put back: a file larger than
+// any configuration file is refused before anything changes.
+void TestFileReplaceWindows::rewriteInPlaceIsBounded() {
+    QFETCH(int, size);
+    QFETCH(bool, rewritten);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.php");
+    const QString other = dir.filePath("other.php");
+    const QByteArray old = kOld + QByteArray(size - kOld.size(), '#');
+    QVERIFY(test::WriteFileBytes(path, old));
+    QVERIFY(::CreateHardLinkW(Wide(other).c_str(), Wide(path).c_str(), nullptr));
+    const std::optional<FileIdentity> before = IdentityOf(path);
+    QVERIFY(before.has_value());
+
+    const QByteArray expected = rewritten ? QByteArray::fromStdString(kText) : old;
+    QCOMPARE(ErrorOf(path), rewritten ? QStringLiteral("no error")
+                                      : CannotCreate(path, "It is larger than 1 MiB, which no "
+                                                           "configuration file is, and is left "
+                                                           "as it was"));
+    ORVANE_COMPARE_FILE(path, expected);
+    ORVANE_COMPARE_FILE(other, expected);
+    QCOMPARE(IdentityOf(path), before);
+    QCOMPARE(test::FolderEntries(dir.path()), (QStringList{"config.php", "other.php"}));
 }
 
 void TestFileReplaceWindows::fullDiskKeepsTheOldFile() {
@@ -438,9 +728,9 @@ void TestFileReplaceWindows::newFileOnlyTakesAFreeName() {
 
     bool created = false;
     try {
-        created = CreateConfigFile(path, kText);
+        created = CreateConfigFile(path, kText) == NewFile::Created;
     } catch (const SaveError& error) {
-        QFAIL(qPrintable(error.message()));
+        QFAIL(qPrintable(QString::fromUtf8(error.what())));
     }
     QCOMPARE(created, taker.isEmpty());
     if (created)
@@ -509,9 +799,90 @@ void TestFileReplaceWindows::longPathIsSaved() {
     QCOMPARE(test::FolderEntries(folder), QStringList{QFileInfo(path).fileName()});
 }
 
-// A save that was killed leaves its temporary files, named .~ov<new|old>-<process>-<number>; the
-// next save into that folder removes those of ended processes, unless some program has one open
-// or it is read-only (a backup kept because it could not be put back).
+void TestFileReplaceWindows::deviceNamespacePathsAreTakenAsGiven_data() {
+    QTest::addColumn<QString>("root"); // put before the NT path, or empty
+    QTest::addColumn<DWORD>("form");
+    QTest::newRow("\\\\?\\GLOBALROOT\\Device\\...") << "\\\\?\\GLOBALROOT" << DWORD(VOLUME_NAME_NT);
+    QTest::newRow("\\\\?\\Volume{...}\\...") << "" << DWORD(VOLUME_NAME_GUID);
+}
+
+// A path in the device namespaces is taken as it stands, never as one under the current folder
+// (Qt reads \\?\X\config.php as X\config.php there): one through GLOBALROOT, which may name any
+// device, is refused as such; one through a volume's name saves the file (Windows) or is refused
+// (Wine opens no such path). The message names the path as it was given.
+void TestFileReplaceWindows::deviceNamespacePathsAreTakenAsGiven() {
+    QFETCH(QString, root);
+    QFETCH(DWORD, form);
+    QTemporaryDir dir;
+    QTemporaryDir current;
+    const QString path = dir.filePath("config.php");
+    QVERIFY(test::WriteFileBytes(path, kOld));
+    const QString folder = FolderPathAs(dir.path(), form);
+    QVERIFY(!folder.isEmpty());
+    const QString given = root + folder + "\\config.php";
+    // The folders of that other reading are there, so that a file could be written in them.
+    const QString misread = current.filePath(QDir::fromNativeSeparators(given.mid(4)));
+    QVERIFY(QDir().mkpath(QFileInfo(misread).path()));
+
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current.path()));
+    const QString error = ErrorOf(given);
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(test::FolderEntries(QFileInfo(misread).path()), QStringList());
+    QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
+    if (!root.isEmpty()) {
+        QCOMPARE(error, CannotCreate(given, "It is a device, not a regular file"));
+    } else if (error == QStringLiteral("no error")) {
+        ORVANE_COMPARE_FILE(path, QByteArray::fromStdString(kText));
+        return;
+    }
+    QVERIFY2(error.startsWith(CannotCreate(given, QString())), qPrintable(error));
+    ORVANE_COMPARE_FILE(path, kOld);
+}
+
+void TestFileReplaceWindows::temporariesAreHiddenAndMarked_data() {
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<bool>("oldFileMovedIn");
+    QTest::newRow("the new file") << "new" << false;
+    QTest::newRow("the backup") << "old" << false;
+    // As the old file is once ReplaceFileW has moved it to the backup name.
+    QTest::newRow("the old file under the backup name") << "old" << true;
+}
+
+// Made as a save makes them, then given a name without the leading dot, which Wine shows hidden
+// whatever the file's attributes: the file is hidden, and marked by its last-access time, from
+// the moment it is made; the old file is once it has the backup name.
+void TestFileReplaceWindows::temporariesAreHiddenAndMarked() {
+    QFETCH(QString, tag);
+    QFETCH(bool, oldFileMovedIn);
+    QTemporaryDir dir;
+    const bool doomed = tag == "new";
+    filereplace::windows::TemporaryFile temporary = filereplace::windows::TemporaryFile::In(
+        Wide(dir.path() + "/"), tag.toStdWString().c_str(), doomed);
+    QVERIFY(!temporary.name().empty());
+    const QString name = QString::fromStdWString(temporary.name());
+    QVERIFY2(QFileInfo(name).fileName().startsWith(".~ov" + tag + "-"), qPrintable(name));
+    QVERIFY(filereplace::windows::WriteAllAt(temporary.handle(), kOld.toStdString(), 0));
+    QVERIFY(!doomed || temporary.Keep());
+    QVERIFY(temporary.Close());
+    if (oldFileMovedIn) {
+        const QString old = dir.filePath("config.php");
+        QVERIFY(test::WriteFileBytes(old, kOld));
+        QVERIFY(
+            ::MoveFileExW(Wide(old).c_str(), temporary.name().c_str(), MOVEFILE_REPLACE_EXISTING));
+        temporary.MarkAgain();
+    }
+    const QString visible = dir.filePath("visible.php");
+    QVERIFY(::MoveFileW(temporary.name().c_str(), Wide(visible).c_str()));
+    temporary.Release();
+    QCOMPARE(AttributesOf(visible) & FILE_ATTRIBUTE_HIDDEN, DWORD(FILE_ATTRIBUTE_HIDDEN));
+    QCOMPARE(LastAccessOf(visible).value_or(0), kTemporaryMark);
+    QCOMPARE(test::FolderEntries(dir.path()), QStringList{"visible.php"});
+}
+
+// A save that was killed leaves its temporary files, named .~ov<new|old>-<process>-<number> and
+// marked; the next save into that folder removes those of ended processes, unless some program
+// has one open or it is read-only (a backup kept because it could not be put back).
 void TestFileReplaceWindows::leftoversOfEndedSavesAreRemoved() {
     const DWORD ended = EndedProcessId();
     QVERIFY(ended != 0);
@@ -522,8 +893,10 @@ void TestFileReplaceWindows::leftoversOfEndedSavesAreRemoved() {
     const QStringList kept{".~ovnew-" + own + "-0", ".~ovnew-" + gone + "-2",
                            ".~ovold-" + gone + "-3", ".~ovnew-" + gone + "-x",
                            ".~ovtmp-" + gone + "-4"};
-    for (const QString& name : stale + kept)
+    for (const QString& name : stale + kept) {
         QVERIFY(test::WriteFileBytes(dir.filePath(name), kOld));
+        QVERIFY(SetLastAccess(dir.filePath(name), kTemporaryMark));
+    }
     HeldOpen other(dir.filePath(kept[1]));
     QVERIFY(other.open());
     QVERIFY(::SetFileAttributesW(Wide(dir.filePath(kept[2])).c_str(), FILE_ATTRIBUTE_READONLY));
@@ -533,6 +906,90 @@ void TestFileReplaceWindows::leftoversOfEndedSavesAreRemoved() {
     expected.sort();
     QCOMPARE(test::FolderEntries(dir.path()), expected);
     ::SetFileAttributesW(Wide(dir.filePath(kept[2])).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+namespace {
+
+// Started with ORVANE_KILLED_SAVE_IN set, this program is a save into that folder that is killed
+// once its new file is written and kept, before it takes the name.
+int LeaveTemporaryAndEnd(const QString& folder) {
+    filereplace::windows::TemporaryFile temporary =
+        filereplace::windows::TemporaryFile::In(Wide(folder + "/"), L"new", true);
+    const bool left = !temporary.name().empty() &&
+                      filereplace::windows::WriteAllAt(temporary.handle(), kOld.toStdString(), 0) &&
+                      ::FlushFileBuffers(temporary.handle()) && temporary.Keep() &&
+                      temporary.Close();
+    ::TerminateProcess(::GetCurrentProcess(), left ? 9 : 1);
+    return 1;
+}
+
+} // namespace
+
+// The temporary file of a save that was killed, as the save made it; saves that are refused
+// leave it (nothing is written), the next one that writes removes it. It is not read meanwhile:
+// a read may change a last-access time.
+void TestFileReplaceWindows::leftoverOfAKilledSaveIsRemoved() {
+    QTemporaryDir dir;
+    QProcess save;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORVANE_KILLED_SAVE_IN", dir.path());
+    save.setProcessEnvironment(environment);
+    save.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(save.waitForStarted());
+    const qint64 process = save.processId();
+    QVERIFY(save.waitForFinished(60000));
+    QCOMPARE(save.exitCode(), 9);
+    const QString leftover = dir.filePath(".~ovnew-" + QString::number(process) + "-0");
+    QCOMPARE(test::FolderEntries(dir.path()), QStringList{QFileInfo(leftover).fileName()});
+    QCOMPARE(QFileInfo(leftover).size(), kOld.size());
+    QVERIFY(AttributesOf(leftover) & FILE_ATTRIBUTE_HIDDEN);
+    QCOMPARE(LastAccessOf(leftover).value_or(0), kTemporaryMark);
+
+    // Refused before writing: a folder at the name; a file to rewrite in place that is too large.
+    QVERIFY(QDir(dir.path()).mkdir("site.php"));
+    QCOMPARE(ErrorOf(dir.filePath("site.php")),
+             CannotCreate(dir.filePath("site.php"), "It is a folder, not a file"));
+    const QString large = dir.filePath("large.php");
+    QVERIFY(test::WriteFileBytes(large, QByteArray((1 << 20) + 1, '#')));
+    QVERIFY(::CreateHardLinkW(Wide(dir.filePath("large-link.php")).c_str(), Wide(large).c_str(),
+                              nullptr));
+    QVERIFY(ErrorOf(large).startsWith(CannotCreate(large, "It is larger than 1 MiB")));
+    QVERIFY(QFileInfo::exists(leftover));
+
+    QCOMPARE(ErrorOf(dir.filePath("config.php")), QStringLiteral("no error"));
+    QCOMPARE(test::FolderEntries(dir.path()),
+             (QStringList{"config.php", "large-link.php", "large.php", "site.php"}));
+}
+
+void TestFileReplaceWindows::lookAlikesOfLeftoversAreKept_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("through a save") << false;
+    QTest::newRow("through a refused save") << true;
+}
+
+// A user's own files named like the leftovers of ended saves, but not marked as a save marks its
+// temporary files, stay as they are.
+void TestFileReplaceWindows::lookAlikesOfLeftoversAreKept() {
+    QFETCH(bool, refused);
+    const DWORD ended = EndedProcessId();
+    QVERIFY(ended != 0);
+    const QString gone = QString::number(ended);
+    QTemporaryDir dir;
+    const QStringList lookAlikes{".~ovold-99999-0", ".~ovnew-12-3", ".~ovnew-" + gone + "-0",
+                                 ".~ovold-" + gone + "-1"};
+    for (const QString& name : lookAlikes)
+        QVERIFY(test::WriteFileBytes(dir.filePath(name), kOld + name.toUtf8()));
+    const QString path = dir.filePath("config.php");
+    if (refused)
+        QVERIFY(QDir(dir.path()).mkdir("config.php"));
+    QCOMPARE(ErrorOf(path), refused ? CannotCreate(path, "It is a folder, not a file")
+                                    : QStringLiteral("no error"));
+    QStringList expected = lookAlikes;
+    expected << "config.php";
+    expected.sort();
+    QCOMPARE(test::FolderEntries(dir.path()), expected);
+    for (const QString& name : lookAlikes)
+        ORVANE_COMPARE_FILE(dir.filePath(name), kOld + name.toUtf8());
 }
 
 // When the new file could not take the old one's place after the old one was moved to the backup
@@ -578,5 +1035,12 @@ void TestFileReplaceWindows::backupIsReturnedOrKept() {
     ::SetFileAttributesW(Wide(kept).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-QTEST_GUILESS_MAIN(TestFileReplaceWindows)
+int main(int argc, char* argv[]) {
+    if (const QString folder = qEnvironmentVariable("ORVANE_KILLED_SAVE_IN"); !folder.isEmpty())
+        return LeaveTemporaryAndEnd(folder);
+    QCoreApplication application(argc, argv);
+    TestFileReplaceWindows test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_filereplacewindows.moc"

@@ -3,6 +3,7 @@
 #include "filereplace/windows/FileIo.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace orvane::filereplace::windows {
 namespace {
@@ -32,11 +33,11 @@ bool WriteAllAt(HANDLE file, std::string_view bytes, LONGLONG offset) {
     return true;
 }
 
-bool ReadAll(HANDLE file, std::vector<char>& bytes) {
+bool ReadAll(HANDLE file, std::vector<char>& bytes, std::size_t largest) {
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file, &size) || !Seek(file, 0))
         return false;
-    if (size.QuadPart > (1LL << 30)) {
+    if (std::uint64_t(size.QuadPart) > largest) {
         ::SetLastError(ERROR_FILE_TOO_LARGE);
         return false;
     }

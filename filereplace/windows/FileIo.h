@@ -4,6 +4,7 @@
 
 #include "filereplace/windows/UniqueHandle.h"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace orvane::filereplace::windows {
 
 // Each returns false with GetLastError() saying why.
 bool WriteAllAt(HANDLE file, std::string_view bytes, LONGLONG offset);
-bool ReadAll(HANDLE file, std::vector<char>& bytes);
+// ERROR_FILE_TOO_LARGE for a file of more than `largest` bytes, none of which is read.
+bool ReadAll(HANDLE file, std::vector<char>& bytes, std::size_t largest);
 bool SetSize(HANDLE file, LONGLONG size);
 
 } // namespace orvane::filereplace::windows

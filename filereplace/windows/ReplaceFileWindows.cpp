@@ -1,9 +1,49 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
-// Replacing a file on Windows: the bytes go into a temporary file beside the target, which then
-// takes the target's place in one step, so the old file stays whole until the new one is
-// complete. A file with other hard links is rewritten in place instead, and a symbolic link is
-// followed to the file that it names.
+// Replacing a file on Windows.
+//
+// The path is used as given: a relative one from the current folder, as Windows reads it, and a
+// \\?\ one exactly as it stands. A device name, or a path in the device namespace, is refused
+// before anything is opened. The name is then looked at through a handle that asks for no access
+// to the bytes, which no other program's sharing can refuse: a folder there is refused, as is a
+// read-only file, and a symbolic link is followed to the file that it names. Then one of three
+// ways is taken:
+//
+// 1. Create new, when nothing has the name. The bytes go into a temporary file beside it, which
+//    then takes the name as a second hard link (or, where the file system has none, by a move
+//    that does not replace), so a file that appeared meanwhile is never replaced.
+// 2. Replace, for a file of one name that Windows can name: the temporary file, written and
+//    flushed, takes the target's place with ReplaceFileW and a backup name, so that the old file
+//    stays whole until the new one is complete and is never lost on failure. ReplaceFileW keeps
+//    the target's security and creation time; its attributes are set again (Wine's keeps none).
+// 3. Rewrite in place, for a file with other hard links, which would keep the old bytes if a new
+//    file took this name (and for one that Windows cannot name). The file is opened for reading
+//    and writing and locked whole, so that no other program reads or writes it meanwhile; the
+//    caller's inert start goes first, and the old bytes are put back if writing fails. A file
+//    larger than kLargestRewrite is refused untouched, as its old bytes are held to put back.
+//
+// The tool's own opens share reading, writing and deletion, and ask for no more than the way
+// taken needs, so that a program that keeps the file open sharing them (an editor, a viewer) is
+// never in the way. One that opens it without sharing, or locks it, for a moment (a virus
+// scanner, an indexer) is waited for: the save tries again after each step of `pause` (a Sleep
+// when none is given) for at most kLongestWait, then fails with Refusal::InUse having changed
+// nothing.
+//
+// Temporary files are hidden, named .~ov<new|old>-<process>-<number>, and marked right after they
+// are made with a last-access time that no file gets otherwise: 1970-01-01 00:00:00.2718281 UTC
+// (see TemporaryFile). It is the mark because the last-access time is the one property besides
+// the name that both NTFS and Wine keep as set: Wine drops a creation time, and has neither
+// alternate data streams nor extended attributes; NTFS does not update it for writes made through
+// the handle that set it, and Linux, under Wine, updates it only on reads, which no save makes.
+// A save that goes on to write first removes what killed saves left in the folder: files of that
+// name and that mark, made by an ended process, neither read-only nor open in any program. A
+// user's own file of such a name lacks the mark and stays; so does a leftover that a program
+// has read since (NTFS with last-access updates on, Linux with relatime), which errs on the safe
+// side. The saved file gets the current time as its last access, and loses the hidden attribute
+// unless the file that it replaces had it.
+//
+// CreateNewFile takes the first way only: a name that holds anything, a link included, is left
+// alone.
 #include "filereplace/ReplaceFile.h"
 #include "filereplace/windows/FileIo.h"
 #include "filereplace/windows/PathNames.h"
@@ -12,6 +52,8 @@
 #include "filereplace/windows/StaleTemporaries.h"
 #include "filereplace/windows/TemporaryFile.h"
 
+#include <chrono>
+#include <cstdint>
 #include <vector>
 
 // <windows.h> maps ReplaceFile to ReplaceFileW; here it is this module's function.
@@ -23,6 +65,10 @@ namespace {
 using windows::TemporaryFile;
 using windows::UniqueHandle;
 
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// Between two attempts while another program holds the file.
+constexpr std::chrono::milliseconds kWaitStep{50};
+
 std::error_code SystemError(DWORD code) {
     return {static_cast<int>(code), std::system_category()};
 }
@@ -31,12 +77,42 @@ std::error_code LastError() {
     return SystemError(::GetLastError());
 }
 
-// Opens an existing target as the file itself would be created: for writing and deletion, with
-// no other opener, following a symbolic link. Invalid with ERROR_FILE_NOT_FOUND when there is no
-// such file yet.
-UniqueHandle OpenTarget(const std::wstring& target) {
-    return UniqueHandle(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+// Another program has the file open without sharing what this open needs, or has locked it.
+bool HeldByAnother(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+// How long a save has waited for other programs to let go of the file.
+class Patience {
+public:
+    explicit Patience(const Pause& pause)
+        : pause_(pause), start_(std::chrono::steady_clock::now()) {}
+
+    // Waits a step before the next attempt; a failure instead when the file has been held for
+    // kLongestWait, or the pause ended the wait.
+    std::optional<Failure> Wait() {
+        if (waited_ >= kLongestWait || std::chrono::steady_clock::now() - start_ >= kLongestWait)
+            return Failure::Before(make_error_code(Refusal::InUse));
+        waited_ += kWaitStep;
+        if (!pause_)
+            ::Sleep(DWORD(kWaitStep.count()));
+        else if (!pause_(kWaitStep))
+            return Failure::Before(std::make_error_code(std::errc::operation_canceled));
+        return std::nullopt;
+    }
+
+private:
+    const Pause& pause_;
+    const std::chrono::steady_clock::time_point start_;
+    std::chrono::milliseconds waited_{0};
+};
+
+// Opens whatever has the name, a folder too, following a symbolic link, to look at it: with no
+// access to its bytes, which is never refused for another program's sharing. Invalid with
+// ERROR_FILE_NOT_FOUND when nothing has the name yet.
+UniqueHandle LookAt(const std::wstring& target) {
+    return UniqueHandle(::CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 // The path of the file open as `file`, links resolved, in \\?\ form; empty if it has none that
@@ -52,6 +128,33 @@ std::wstring FinalPath(HANDLE file) {
             return std::wstring(path.data(), length);
         path.resize(length + 1);
     }
+}
+
+// Gives the saved file at `path` the current time as its last access, which takes the
+// temporary's mark away, and `attributes`; for a new file (none given), those that it has
+// without the temporary's hidden one. Best effort: the bytes are saved already.
+void Settle(const std::wstring& path, std::optional<DWORD> attributes = std::nullopt) {
+    constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
+                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const UniqueHandle file(
+        ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+                      kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    FILE_BASIC_INFO basic{};
+    if (!file.valid() ||
+        !::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof basic))
+        return;
+    const DWORD wanted =
+        (attributes ? *attributes : basic.FileAttributes & ~DWORD(FILE_ATTRIBUTE_HIDDEN)) &
+        kSettable;
+    basic.FileAttributes = wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL;
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    basic.LastAccessTime.LowPart = now.dwLowDateTime;
+    basic.LastAccessTime.HighPart = LONG(now.dwHighDateTime);
+    basic.CreationTime.QuadPart = basic.LastWriteTime.QuadPart = basic.ChangeTime.QuadPart = 0;
+    ::SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic);
 }
 
 // Writes the new bytes into the temporary file, to stay once its handle is closed, ready to take
@@ -70,15 +173,20 @@ std::optional<Failure> WriteTemporary(TemporaryFile& temporary, std::string_view
 // second hard link, which fails on any name that exists (a dangling link too), and the temporary
 // name goes. Where the file system has no hard links, the move is one that does not replace.
 std::optional<Failure> CreateNew(const std::wstring& target, std::string_view bytes) {
-    TemporaryFile temporary = TemporaryFile::In(windows::FolderOf(target), L"new", true);
+    const std::wstring folder = windows::FolderOf(target);
+    windows::RemoveStaleTemporaries(folder);
+    TemporaryFile temporary = TemporaryFile::In(folder, L"new", true);
     if (std::optional<Failure> failure = WriteTemporary(temporary, bytes))
         return failure;
-    if (::CreateHardLinkW(target.c_str(), temporary.name().c_str(), nullptr))
+    if (::CreateHardLinkW(target.c_str(), temporary.name().c_str(), nullptr)) {
+        Settle(target);
         return std::nullopt; // the temporary name goes with `temporary`
+    }
     DWORD error = ::GetLastError();
     if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
         if (::MoveFileExW(temporary.name().c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
             temporary.Release();
+            Settle(target);
             return std::nullopt;
         }
         error = ::GetLastError();
@@ -88,12 +196,24 @@ std::optional<Failure> CreateNew(const std::wstring& target, std::string_view by
     return Failure::Writing(SystemError(error));
 }
 
-// Puts the new bytes in place of an existing target. ReplaceFileW keeps the target's attributes,
-// security descriptor and creation time (Wine's keeps no attributes, so they are set again).
-// With a backup name it never loses the target: on failure the target is either untouched or
-// still under the backup name, from which it is moved back.
-std::optional<Failure> ReplaceExisting(const std::wstring& target, std::string_view bytes) {
+// Whether ReplaceFileW may have failed for another program that had the file at `path` open
+// without sharing its deletion (a rename) and may let go: the file can be opened for deletion
+// now, or not for that reason.
+bool MayBeHeld(const std::wstring& path) {
+    const UniqueHandle file(::CreateFileW(path.c_str(), DELETE | SYNCHRONIZE, kShareAll, nullptr,
+                                          OPEN_EXISTING, 0, nullptr));
+    return file.valid() || HeldByAnother(::GetLastError());
+}
+
+// Puts the new bytes in place of the existing target, whose attributes are `attributes`.
+// ReplaceFileW keeps the target's security descriptor and creation time. With a backup name it
+// never loses the target: on failure the target is either untouched or still under the backup
+// name, from which it is moved back. While another program holds the target (or, a virus scanner,
+// the new file), it is tried again.
+std::optional<Failure> ReplaceExisting(const std::wstring& target, std::string_view bytes,
+                                       DWORD attributes, Patience& patience) {
     const std::wstring folder = windows::FolderOf(target);
+    windows::RemoveStaleTemporaries(folder);
     TemporaryFile temporary = TemporaryFile::In(folder, L"new", true);
     if (std::optional<Failure> failure = WriteTemporary(temporary, bytes))
         return failure;
@@ -101,44 +221,75 @@ std::optional<Failure> ReplaceExisting(const std::wstring& target, std::string_v
     if (backup.name().empty())
         return Failure::Writing(LastError());
     backup.Close();
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    if (!::ReplaceFileW(target.c_str(), temporary.name().c_str(), backup.name().c_str(), 0, nullptr,
-                        nullptr)) {
+    while (!::ReplaceFileW(target.c_str(), temporary.name().c_str(), backup.name().c_str(), 0,
+                           nullptr, nullptr)) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
             return windows::ReturnBackup(backup, target);
-        return Failure::Writing(SystemError(error));
+        // Both files have their names as before. Wine says that one is held as such; Windows
+        // says which file it could not move, for whatever reason.
+        const bool held =
+            HeldByAnother(error) || ((error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+                                      error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) &&
+                                     MayBeHeld(target) && MayBeHeld(temporary.name()));
+        if (!held)
+            return Failure::Writing(SystemError(error));
+        if (std::optional<Failure> failure = patience.Wait())
+            return failure;
     }
-    temporary.Release(); // it is the target now; the backup goes with `backup`
-    if (attributes != INVALID_FILE_ATTRIBUTES && ::GetFileAttributesW(target.c_str()) != attributes)
-        ::SetFileAttributesW(target.c_str(), attributes);
+    temporary.Release(); // it is the target now
+    // The old file, which goes with `backup`, or with a later save if some program holds it.
+    backup.MarkAgain();
+    Settle(target, attributes);
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
-                                   std::string_view inertStart) {
-    // Before anything is opened: opening a device may already act on it.
-    if (windows::NamesDevice(path.native()))
-        return Failure::Before(make_error_code(Refusal::Device));
-    const std::wstring target = windows::ExtendedPath(path.native());
-    if (target.empty())
+// Rewrites the file open as `file` where it stands, once it is open for reading and writing and
+// locked whole.
+std::optional<Failure> RewriteOpenFile(HANDLE file, const std::wstring& folder,
+                                       std::string_view bytes, std::string_view inertStart) {
+    // Reopened as the file that was looked at, whatever has its name by now.
+    const UniqueHandle writable(::ReOpenFile(file, GENERIC_READ | GENERIC_WRITE, kShareAll, 0));
+    OVERLAPPED whole{};
+    if (!writable.valid() ||
+        !::LockFileEx(writable.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                      MAXDWORD, MAXDWORD, &whole))
         return Failure::Before(LastError());
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(writable.get(), &size))
+        return Failure::Before(LastError());
+    if (std::uint64_t(size.QuadPart) > kLargestRewrite)
+        return Failure::Before(make_error_code(Refusal::TooLarge));
+    windows::RemoveStaleTemporaries(folder);
+    return windows::RewriteInPlace(writable.get(), bytes, inertStart); // unlocked as it closes
+}
 
-    UniqueHandle file = OpenTarget(target);
+// A failure that waiting for another program may end.
+bool HeldByAnother(const std::optional<Failure>& failure) {
+    return failure && failure->stage == Failure::Stage::BeforeWriting &&
+           failure->reason.category() == std::system_category() &&
+           HeldByAnother(DWORD(failure->reason.value()));
+}
+
+// One attempt at replacing the file at `target`: a failure for a program that held the file is
+// one that HeldByAnother() tells. ReplaceExisting waits for one itself, having written its
+// temporary file.
+std::optional<Failure> ReplaceOnce(const std::wstring& target, std::string_view bytes,
+                                   std::string_view inertStart, Patience& patience) {
+    UniqueHandle file = LookAt(target);
     if (!file.valid()) {
         const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND)
-            return Failure::Before(SystemError(error));
-        windows::RemoveStaleTemporaries(windows::FolderOf(target));
-        return CreateNew(target, bytes);
+        if (error == ERROR_FILE_NOT_FOUND)
+            return CreateNew(target, bytes);
+        return Failure::Before(SystemError(error));
     }
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
         return Failure::Before(make_error_code(Refusal::Device));
     BY_HANDLE_FILE_INFORMATION information{};
     if (!::GetFileInformationByHandle(file.get(), &information))
         return Failure::Before(LastError());
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return Failure::Before(make_error_code(Refusal::Folder));
     // Windows refuses to write a read-only file even to an administrator; Wine run by root would
     // not, so the attribute is checked as well.
     if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
@@ -146,16 +297,47 @@ std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::strin
 
     // The file that a symbolic link names is the one replaced, in its own folder.
     const std::wstring final = FinalPath(file.get());
-    windows::RemoveStaleTemporaries(windows::FolderOf(final.empty() ? target : final));
-    // Other names of the file would keep the old bytes if a new file took this name; a file
-    // that Windows cannot name is not replaced by name either.
+    // Other names of the file would keep the old bytes if a new file took this name; a file that
+    // Windows cannot name is not replaced by name either.
     if (information.nNumberOfLinks > 1 || final.empty())
-        return windows::RewriteInPlace(file.get(), bytes, inertStart);
-    file.Close();
-    return ReplaceExisting(final, bytes);
+        return RewriteOpenFile(file.get(), windows::FolderOf(final.empty() ? target : final), bytes,
+                               inertStart);
+    {
+        // As ReplaceFileW opens it, so that a file that it cannot replace is refused, or waited
+        // for, before anything is written.
+        const UniqueHandle replaced(
+            ::ReOpenFile(file.get(), GENERIC_READ | DELETE | SYNCHRONIZE, kShareAll, 0));
+        if (!replaced.valid())
+            return Failure::Before(LastError());
+    }
+    file.Close(); // ReplaceFileW opens it by name
+    return ReplaceExisting(final, bytes, information.dwFileAttributes, patience);
 }
 
-std::optional<Failure> CreateNewFile(const std::filesystem::path& path, std::string_view bytes) {
+} // namespace
+
+std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
+                                   std::string_view inertStart, const Pause& pause,
+                                   const Rights& /*rights: none on Windows*/) {
+    // Before anything is opened: opening a device may already act on it.
+    if (windows::NamesDevice(path.native()))
+        return Failure::Before(make_error_code(Refusal::Device));
+    const std::wstring target = windows::ExtendedPath(path.native());
+    if (target.empty())
+        return Failure::Before(LastError());
+
+    Patience patience(pause);
+    for (;;) {
+        std::optional<Failure> failure = ReplaceOnce(target, bytes, inertStart, patience);
+        if (!HeldByAnother(failure))
+            return failure;
+        if ((failure = patience.Wait()))
+            return failure;
+    }
+}
+
+std::optional<Failure> CreateNewFile(const std::filesystem::path& path, std::string_view bytes,
+                                     const Rights& /*rights: none on Windows*/) {
     const auto taken = [] { return Failure::Before(std::make_error_code(std::errc::file_exists)); };
     if (windows::NamesDevice(path.native()))
         return Failure::Before(make_error_code(Refusal::Device));
@@ -167,7 +349,6 @@ std::optional<Failure> CreateNewFile(const std::filesystem::path& path, std::str
         return taken();
     if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND)
         return Failure::Before(SystemError(error));
-    windows::RemoveStaleTemporaries(windows::FolderOf(target));
     std::optional<Failure> failure = CreateNew(target, bytes);
     if (failure && failure->reason.category() == std::system_category() &&
         (failure->reason.value() == ERROR_ALREADY_EXISTS ||

@@ -53,8 +53,10 @@ void PutBack(HANDLE file, std::string_view old, std::string_view inertStart) {
 std::optional<Failure> RewriteInPlace(HANDLE file, std::string_view bytes,
                                       std::string_view inertStart) {
     std::vector<char> old;
-    if (!ReadAll(file, old))
-        return Failure::Before(LastError());
+    if (!ReadAll(file, old, kLargestRewrite))
+        return Failure::Before(::GetLastError() == ERROR_FILE_TOO_LARGE
+                                   ? make_error_code(Refusal::TooLarge)
+                                   : LastError());
     Reserve(file, LONGLONG(std::max(old.size(), bytes.size())));
     std::optional<Failure> failure;
     if (!WriteNew(file, bytes, LONGLONG(old.size()), inertStart)) {

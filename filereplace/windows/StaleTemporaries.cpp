@@ -55,7 +55,7 @@ void RemoveIfStale(const std::wstring& path, PSID user) {
     if (!::GetFileInformationByHandle(file.get(), &information) ||
         (information.dwFileAttributes &
          (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY)) ||
-        !OwnedBy(file.get(), user))
+        !TemporaryFile::CarriesMark(file.get()) || !OwnedBy(file.get(), user))
         return;
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;

@@ -10,6 +10,26 @@ namespace {
 constexpr std::array<std::wstring_view, 2> kTags{L"new", L"old"};
 constexpr std::wstring_view kStart = L".~ov";
 
+// The mark of a temporary file, as a last-access time in 100 ns since 1601: 1970-01-01
+// 00:00:00.2718281 UTC, the one on POSIX as far as Windows' times reach. It is the one time that
+// both NTFS and Wine keep as set (Wine drops a creation time, and keeps no alternate data streams
+// or extended attributes); once set through the handle, NTFS no longer updates it for the writes
+// made through that handle, and Linux updates it only on reads, which no save makes.
+constexpr LONGLONG kMarkTime = 116444736000000000LL + 2718281LL;
+
+// The attributes that a file's basic information sets.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+bool SetMark(HANDLE handle, DWORD attributes = 0) {
+    FILE_BASIC_INFO basic{}; // zero: the time or attributes stay as they are
+    basic.LastAccessTime.QuadPart = kMarkTime;
+    basic.FileAttributes = attributes;
+    return ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
+}
+
 bool MarkForDeletion(HANDLE handle, bool doomed) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = doomed;
@@ -44,9 +64,11 @@ TemporaryFile TemporaryFile::In(const std::wstring& folder, const wchar_t* tag, 
     for (unsigned attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
         std::wstring name = prefix + std::to_wstring(attempt);
         UniqueHandle handle(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
-                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
         if (handle.valid()) {
-            // Best effort: where the mark cannot be set, the next save removes the leftover.
+            // Best effort: a leftover without its mark is never removed, and one without the
+            // deletion mark is removed by the next save.
+            SetMark(handle.get());
             if (doomed)
                 MarkForDeletion(handle.get(), true);
             return TemporaryFile(std::move(name), std::move(handle));
@@ -67,6 +89,24 @@ TemporaryFile::~TemporaryFile() {
 
 bool TemporaryFile::Keep() {
     return MarkForDeletion(handle_.get(), false);
+}
+
+void TemporaryFile::MarkAgain() {
+    // Attributes are never refused for another program's sharing.
+    const UniqueHandle file(
+        ::CreateFileW(name_.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    FILE_BASIC_INFO basic{};
+    if (!name_.empty() && file.valid() &&
+        ::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof basic))
+        SetMark(file.get(), (basic.FileAttributes & kKeptAttributes) | FILE_ATTRIBUTE_HIDDEN);
+}
+
+bool TemporaryFile::CarriesMark(HANDLE file) {
+    FILE_BASIC_INFO basic{};
+    return ::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) &&
+           basic.LastAccessTime.QuadPart == kMarkTime;
 }
 
 bool TemporaryFile::IsTemporaryName(std::wstring_view name, DWORD& process) {
