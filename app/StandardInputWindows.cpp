@@ -6,10 +6,6 @@
 
 #include <stdexcept>
 #include <string>
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 namespace {

@@ -136,14 +136,14 @@ SaveError::SaveError(const QString& message) : std::runtime_error(message.toStdS
 void SaveConfigFile(const QString& path, std::string_view bytes, const WaitForFile& pause,
                     const FileRights& rights) {
     RequireNameable(path);
-    ThrowIfFailed(path, filereplace::ReplaceFile(NativePath(path), bytes, kInertStart, pause,
-                                                 {rights.group, rights.mode}));
+    ThrowIfFailed(path, filereplace::Replace(NativePath(path), bytes, kInertStart, pause,
+                                             {rights.group, rights.mode}));
 }
 
 NewFile CreateConfigFile(const QString& path, std::string_view bytes, const FileRights& rights) {
     RequireNameable(path);
     const std::optional<filereplace::Failure> failure =
-        filereplace::CreateNewFile(NativePath(path), bytes, {rights.group, rights.mode});
+        filereplace::CreateNew(NativePath(path), bytes, {rights.group, rights.mode});
     if (failure && failure->reason == std::errc::file_exists)
         return NewFile::NameTaken;
     ThrowIfFailed(path, failure);

@@ -3,9 +3,6 @@
 #include "config/SystemErrorText.h"
 
 #ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 #else
 #include <cstring>

@@ -80,16 +80,17 @@ struct Failure {
 // to the file's reader (no longer than `bytes`), and the start of `bytes` is written over it last.
 // At every moment the file then holds the old bytes, the new ones, or bytes that begin with
 // `inertStart`. While another program holds the file, the save waits through `pause`.
-[[nodiscard]] std::optional<Failure>
-ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
-            std::string_view inertStart = {}, const Pause& pause = {}, const Rights& rights = {});
+[[nodiscard]] std::optional<Failure> Replace(const std::filesystem::path& path,
+                                             std::string_view bytes,
+                                             std::string_view inertStart = {},
+                                             const Pause& pause = {}, const Rights& rights = {});
 
-// Creates the file at `path` with `bytes` as ReplaceFile creates a new one, but never replaces
+// Creates the file at `path` with `bytes` as Replace creates a new one, but never replaces
 // anything: when the name is taken (by a file, a folder, a device or a link that leads nowhere),
 // before writing or while it goes on, it fails with std::errc::file_exists before the name is
 // touched, and what is there is left as it was.
-[[nodiscard]] std::optional<Failure>
-CreateNewFile(const std::filesystem::path& path, std::string_view bytes, const Rights& rights = {});
+[[nodiscard]] std::optional<Failure> CreateNew(const std::filesystem::path& path,
+                                               std::string_view bytes, const Rights& rights = {});
 
 } // namespace orvane::filereplace
 

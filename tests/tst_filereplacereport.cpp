@@ -109,7 +109,7 @@ void TestFileReplaceReport::reportSaysWhenAndWhy() {
     const QStringList before = FolderEntries(dir.path());
 
     const std::optional<Failure> failure =
-        filereplace::ReplaceFile(NativePath(path).toStdString(), bytes);
+        filereplace::Replace(NativePath(path).toStdString(), bytes);
 
     QCOMPARE(Described(failure), expected);
     if (!failure) {

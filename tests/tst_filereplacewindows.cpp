@@ -24,9 +24,6 @@
 #include <utility>
 #include <windows.h>
 
-// <windows.h> maps ReplaceFile to ReplaceFileW; here it is the module's function.
-#undef ReplaceFile
-
 using namespace orvane;
 
 namespace {
@@ -473,7 +470,7 @@ void TestFileReplaceWindows::endedWaitChangesNothing() {
     QVERIFY(other.open());
     int calls = 0;
     std::chrono::milliseconds step{0};
-    const std::optional<filereplace::Failure> failure = filereplace::ReplaceFile(
+    const std::optional<filereplace::Failure> failure = filereplace::Replace(
         Wide(path), kText, {}, [&calls, &step](std::chrono::milliseconds asked) {
             ++calls;
             step = asked;

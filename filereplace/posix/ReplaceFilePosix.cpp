@@ -86,9 +86,9 @@ std::error_code RemoveLeftovers(Target& target) {
 
 } // namespace
 
-std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
-                                   std::string_view inertStart, const Pause& pause,
-                                   const Rights& rights) {
+std::optional<Failure> Replace(const std::filesystem::path& path, std::string_view bytes,
+                               std::string_view inertStart, const Pause& pause,
+                               const Rights& rights) {
     // Walked as given: "link/.." is the link's target's parent, as the kernel resolves it, and a
     // relative path starts at the current folder however deep that is.
     Target target;
@@ -119,8 +119,8 @@ std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::strin
     return RewriteInPlace(target, bytes, inertStart, pause, rights);
 }
 
-std::optional<Failure> CreateNewFile(const std::filesystem::path& path, std::string_view bytes,
-                                     const Rights& rights) {
+std::optional<Failure> CreateNew(const std::filesystem::path& path, std::string_view bytes,
+                                 const Rights& rights) {
     Target target;
     if (const std::error_code error = ResolveTarget(path.native(), target, FinalLink::Keep))
         return Failure::Before(error);

@@ -2,9 +2,6 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "filereplace/windows/PathNames.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <array>
 #include <cwctype>
 #include <vector>

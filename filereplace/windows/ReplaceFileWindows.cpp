@@ -56,9 +56,6 @@
 #include <cstdint>
 #include <vector>
 
-// <windows.h> maps ReplaceFile to ReplaceFileW; here it is this module's function.
-#undef ReplaceFile
-
 namespace orvane::filereplace {
 namespace {
 
@@ -316,9 +313,9 @@ std::optional<Failure> ReplaceOnce(const std::wstring& target, std::string_view 
 
 } // namespace
 
-std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
-                                   std::string_view inertStart, const Pause& pause,
-                                   const Rights& /*rights: none on Windows*/) {
+std::optional<Failure> Replace(const std::filesystem::path& path, std::string_view bytes,
+                               std::string_view inertStart, const Pause& pause,
+                               const Rights& /*rights: none on Windows*/) {
     // Before anything is opened: opening a device may already act on it.
     if (windows::NamesDevice(path.native()))
         return Failure::Before(make_error_code(Refusal::Device));
@@ -336,8 +333,8 @@ std::optional<Failure> ReplaceFile(const std::filesystem::path& path, std::strin
     }
 }
 
-std::optional<Failure> CreateNewFile(const std::filesystem::path& path, std::string_view bytes,
-                                     const Rights& /*rights: none on Windows*/) {
+std::optional<Failure> CreateNew(const std::filesystem::path& path, std::string_view bytes,
+                                 const Rights& /*rights: none on Windows*/) {
     const auto taken = [] { return Failure::Before(std::make_error_code(std::errc::file_exists)); };
     if (windows::NamesDevice(path.native()))
         return Failure::Before(make_error_code(Refusal::Device));

@@ -2,9 +2,6 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <utility>
 #include <windows.h>
 
