@@ -856,21 +856,21 @@ void TestFileReplaceWindows::temporariesAreHiddenAndMarked() {
     const bool doomed = tag == "new";
     filereplace::windows::TemporaryFile temporary = filereplace::windows::TemporaryFile::In(
         Wide(dir.path() + "/"), tag.toStdWString().c_str(), doomed);
-    QVERIFY(!temporary.name().empty());
-    const QString name = QString::fromStdWString(temporary.name());
+    QVERIFY(!temporary.Name().empty());
+    const QString name = QString::fromStdWString(temporary.Name());
     QVERIFY2(QFileInfo(name).fileName().startsWith(".~ov" + tag + "-"), qPrintable(name));
-    QVERIFY(filereplace::windows::WriteAllAt(temporary.handle(), kOld.toStdString(), 0));
+    QVERIFY(filereplace::windows::WriteAllAt(temporary.Handle(), kOld.toStdString(), 0));
     QVERIFY(!doomed || temporary.Keep());
     QVERIFY(temporary.Close());
     if (oldFileMovedIn) {
         const QString old = dir.filePath("config.php");
         QVERIFY(test::WriteFileBytes(old, kOld));
         QVERIFY(
-            ::MoveFileExW(Wide(old).c_str(), temporary.name().c_str(), MOVEFILE_REPLACE_EXISTING));
+            ::MoveFileExW(Wide(old).c_str(), temporary.Name().c_str(), MOVEFILE_REPLACE_EXISTING));
         temporary.MarkAgain();
     }
     const QString visible = dir.filePath("visible.php");
-    QVERIFY(::MoveFileW(temporary.name().c_str(), Wide(visible).c_str()));
+    QVERIFY(::MoveFileW(temporary.Name().c_str(), Wide(visible).c_str()));
     temporary.Release();
     QCOMPARE(AttributesOf(visible) & FILE_ATTRIBUTE_HIDDEN, DWORD(FILE_ATTRIBUTE_HIDDEN));
     QCOMPARE(LastAccessOf(visible).value_or(0), kTemporaryMark);
@@ -912,9 +912,9 @@ namespace {
 int LeaveTemporaryAndEnd(const QString& folder) {
     filereplace::windows::TemporaryFile temporary =
         filereplace::windows::TemporaryFile::In(Wide(folder + "/"), L"new", true);
-    const bool left = !temporary.name().empty() &&
-                      filereplace::windows::WriteAllAt(temporary.handle(), kOld.toStdString(), 0) &&
-                      ::FlushFileBuffers(temporary.handle()) && temporary.Keep() &&
+    const bool left = !temporary.Name().empty() &&
+                      filereplace::windows::WriteAllAt(temporary.Handle(), kOld.toStdString(), 0) &&
+                      ::FlushFileBuffers(temporary.Handle()) && temporary.Keep() &&
                       temporary.Close();
     ::TerminateProcess(::GetCurrentProcess(), left ? 9 : 1);
     return 1;
@@ -1007,10 +1007,10 @@ void TestFileReplaceWindows::backupIsReturnedOrKept() {
         QVERIFY(test::WriteFileBytes(path, newcomer));
     filereplace::windows::TemporaryFile backup =
         filereplace::windows::TemporaryFile::In(Wide(dir.path() + "/"), L"old", false);
-    QVERIFY(!backup.name().empty());
-    QVERIFY(filereplace::windows::WriteAllAt(backup.handle(), kOld.toStdString(), 0));
+    QVERIFY(!backup.Name().empty());
+    QVERIFY(filereplace::windows::WriteAllAt(backup.Handle(), kOld.toStdString(), 0));
     QVERIFY(backup.Close());
-    const QString backupName = QFileInfo(QString::fromStdWString(backup.name())).fileName();
+    const QString backupName = QFileInfo(QString::fromStdWString(backup.Name())).fileName();
 
     const filereplace::Failure failure = filereplace::windows::ReturnBackup(backup, Wide(path));
     QVERIFY(failure.stage == filereplace::Failure::Stage::Writing);

@@ -139,8 +139,8 @@ void Settle(const std::wstring& path, std::optional<DWORD> attributes = std::nul
         ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
                       kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
     FILE_BASIC_INFO basic{};
-    if (!file.valid() ||
-        !::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof basic))
+    if (!file.Valid() ||
+        !::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic))
         return;
     const DWORD wanted =
         (attributes ? *attributes : basic.FileAttributes & ~DWORD(FILE_ATTRIBUTE_HIDDEN)) &
@@ -151,17 +151,17 @@ void Settle(const std::wstring& path, std::optional<DWORD> attributes = std::nul
     basic.LastAccessTime.LowPart = now.dwLowDateTime;
     basic.LastAccessTime.HighPart = LONG(now.dwHighDateTime);
     basic.CreationTime.QuadPart = basic.LastWriteTime.QuadPart = basic.ChangeTime.QuadPart = 0;
-    ::SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic);
+    ::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof basic);
 }
 
 // Writes the new bytes into the temporary file, to stay once its handle is closed, ready to take
 // a name.
 std::optional<Failure> WriteTemporary(TemporaryFile& temporary, std::string_view bytes) {
-    if (temporary.name().empty())
+    if (temporary.Name().empty())
         return Failure::Before(LastError());
     // Every byte must be on the disk before the file may take the target's place.
-    if (!windows::WriteAllAt(temporary.handle(), bytes, 0) ||
-        !::FlushFileBuffers(temporary.handle()) || !temporary.Keep() || !temporary.Close())
+    if (!windows::WriteAllAt(temporary.Handle(), bytes, 0) ||
+        !::FlushFileBuffers(temporary.Handle()) || !temporary.Keep() || !temporary.Close())
         return Failure::Writing(LastError());
     return std::nullopt;
 }
@@ -175,13 +175,13 @@ std::optional<Failure> CreateNew(const std::wstring& target, std::string_view by
     TemporaryFile temporary = TemporaryFile::In(folder, L"new", true);
     if (std::optional<Failure> failure = WriteTemporary(temporary, bytes))
         return failure;
-    if (::CreateHardLinkW(target.c_str(), temporary.name().c_str(), nullptr)) {
+    if (::CreateHardLinkW(target.c_str(), temporary.Name().c_str(), nullptr)) {
         Settle(target);
         return std::nullopt; // the temporary name goes with `temporary`
     }
     DWORD error = ::GetLastError();
     if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
-        if (::MoveFileExW(temporary.name().c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        if (::MoveFileExW(temporary.Name().c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
             temporary.Release();
             Settle(target);
             return std::nullopt;
@@ -199,7 +199,7 @@ std::optional<Failure> CreateNew(const std::wstring& target, std::string_view by
 bool MayBeHeld(const std::wstring& path) {
     const UniqueHandle file(::CreateFileW(path.c_str(), DELETE | SYNCHRONIZE, kShareAll, nullptr,
                                           OPEN_EXISTING, 0, nullptr));
-    return file.valid() || HeldByAnother(::GetLastError());
+    return file.Valid() || HeldByAnother(::GetLastError());
 }
 
 // Puts the new bytes in place of the existing target, whose attributes are `attributes`.
@@ -215,10 +215,10 @@ std::optional<Failure> ReplaceExisting(const std::wstring& target, std::string_v
     if (std::optional<Failure> failure = WriteTemporary(temporary, bytes))
         return failure;
     TemporaryFile backup = TemporaryFile::In(folder, L"old", false);
-    if (backup.name().empty())
+    if (backup.Name().empty())
         return Failure::Writing(LastError());
     backup.Close();
-    while (!::ReplaceFileW(target.c_str(), temporary.name().c_str(), backup.name().c_str(), 0,
+    while (!::ReplaceFileW(target.c_str(), temporary.Name().c_str(), backup.Name().c_str(), 0,
                            nullptr, nullptr)) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
@@ -228,7 +228,7 @@ std::optional<Failure> ReplaceExisting(const std::wstring& target, std::string_v
         const bool held =
             HeldByAnother(error) || ((error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
                                       error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) &&
-                                     MayBeHeld(target) && MayBeHeld(temporary.name()));
+                                     MayBeHeld(target) && MayBeHeld(temporary.Name()));
         if (!held)
             return Failure::Writing(SystemError(error));
         if (std::optional<Failure> failure = patience.Wait())
@@ -248,17 +248,17 @@ std::optional<Failure> RewriteOpenFile(HANDLE file, const std::wstring& folder,
     // Reopened as the file that was looked at, whatever has its name by now.
     const UniqueHandle writable(::ReOpenFile(file, GENERIC_READ | GENERIC_WRITE, kShareAll, 0));
     OVERLAPPED whole{};
-    if (!writable.valid() ||
-        !::LockFileEx(writable.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+    if (!writable.Valid() ||
+        !::LockFileEx(writable.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
                       MAXDWORD, MAXDWORD, &whole))
         return Failure::Before(LastError());
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(writable.get(), &size))
+    if (!::GetFileSizeEx(writable.Get(), &size))
         return Failure::Before(LastError());
     if (std::uint64_t(size.QuadPart) > kLargestRewrite)
         return Failure::Before(make_error_code(Refusal::TooLarge));
     windows::RemoveStaleTemporaries(folder);
-    return windows::RewriteInPlace(writable.get(), bytes, inertStart); // unlocked as it closes
+    return windows::RewriteInPlace(writable.Get(), bytes, inertStart); // unlocked as it closes
 }
 
 // A failure that waiting for another program may end.
@@ -274,16 +274,16 @@ bool HeldByAnother(const std::optional<Failure>& failure) {
 std::optional<Failure> ReplaceOnce(const std::wstring& target, std::string_view bytes,
                                    std::string_view inertStart, Patience& patience) {
     UniqueHandle file = LookAt(target);
-    if (!file.valid()) {
+    if (!file.Valid()) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND)
             return CreateNew(target, bytes);
         return Failure::Before(SystemError(error));
     }
-    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
         return Failure::Before(make_error_code(Refusal::Device));
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!::GetFileInformationByHandle(file.get(), &information))
+    if (!::GetFileInformationByHandle(file.Get(), &information))
         return Failure::Before(LastError());
     if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return Failure::Before(make_error_code(Refusal::Folder));
@@ -293,18 +293,18 @@ std::optional<Failure> ReplaceOnce(const std::wstring& target, std::string_view 
         return Failure::Before(SystemError(ERROR_ACCESS_DENIED));
 
     // The file that a symbolic link names is the one replaced, in its own folder.
-    const std::wstring final = FinalPath(file.get());
+    const std::wstring final = FinalPath(file.Get());
     // Other names of the file would keep the old bytes if a new file took this name; a file that
     // Windows cannot name is not replaced by name either.
     if (information.nNumberOfLinks > 1 || final.empty())
-        return RewriteOpenFile(file.get(), windows::FolderOf(final.empty() ? target : final), bytes,
+        return RewriteOpenFile(file.Get(), windows::FolderOf(final.empty() ? target : final), bytes,
                                inertStart);
     {
         // As ReplaceFileW opens it, so that a file that it cannot replace is refused, or waited
         // for, before anything is written.
         const UniqueHandle replaced(
-            ::ReOpenFile(file.get(), GENERIC_READ | DELETE | SYNCHRONIZE, kShareAll, 0));
-        if (!replaced.valid())
+            ::ReOpenFile(file.Get(), GENERIC_READ | DELETE | SYNCHRONIZE, kShareAll, 0));
+        if (!replaced.Valid())
             return Failure::Before(LastError());
     }
     file.Close(); // ReplaceFileW opens it by name

@@ -5,7 +5,7 @@
 namespace orvane::filereplace::windows {
 
 Failure ReturnBackup(TemporaryFile& backup, const std::wstring& target) {
-    const std::wstring old = backup.name();
+    const std::wstring old = backup.Name();
     backup.Release(); // it holds the old file now, whatever happens
     if (::MoveFileExW(old.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
         return Failure::Writing({ERROR_UNABLE_TO_MOVE_REPLACEMENT, std::system_category()});

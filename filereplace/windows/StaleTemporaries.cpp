@@ -49,17 +49,17 @@ void RemoveIfStale(const std::wstring& path, PSID user) {
     // No sharing: a file that some program has open is left alone. A link is not followed.
     UniqueHandle file(::CreateFileW(path.c_str(), DELETE | READ_CONTROL | FILE_READ_ATTRIBUTES, 0,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file.valid())
+    if (!file.Valid())
         return;
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!::GetFileInformationByHandle(file.get(), &information) ||
+    if (!::GetFileInformationByHandle(file.Get(), &information) ||
         (information.dwFileAttributes &
          (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY)) ||
-        !TemporaryFile::CarriesMark(file.get()) || !OwnedBy(file.get(), user))
+        !TemporaryFile::CarriesMark(file.Get()) || !OwnedBy(file.Get(), user))
         return;
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
-    ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
+    ::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof disposition);
 }
 
 } // namespace

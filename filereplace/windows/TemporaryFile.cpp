@@ -65,12 +65,12 @@ TemporaryFile TemporaryFile::In(const std::wstring& folder, const wchar_t* tag, 
         std::wstring name = prefix + std::to_wstring(attempt);
         UniqueHandle handle(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
-        if (handle.valid()) {
+        if (handle.Valid()) {
             // Best effort: a leftover without its mark is never removed, and one without the
             // deletion mark is removed by the next save.
-            SetMark(handle.get());
+            SetMark(handle.Get());
             if (doomed)
-                MarkForDeletion(handle.get(), true);
+                MarkForDeletion(handle.Get(), true);
             return TemporaryFile(std::move(name), std::move(handle));
         }
         error = ::GetLastError();
@@ -80,7 +80,7 @@ TemporaryFile TemporaryFile::In(const std::wstring& folder, const wchar_t* tag, 
 }
 
 TemporaryFile::~TemporaryFile() {
-    if (handle_.valid() && !name_.empty() && MarkForDeletion(handle_.get(), true))
+    if (handle_.Valid() && !name_.empty() && MarkForDeletion(handle_.Get(), true))
         return; // goes with the handle
     handle_.Close();
     if (!name_.empty())
@@ -88,7 +88,7 @@ TemporaryFile::~TemporaryFile() {
 }
 
 bool TemporaryFile::Keep() {
-    return MarkForDeletion(handle_.get(), false);
+    return MarkForDeletion(handle_.Get(), false);
 }
 
 void TemporaryFile::MarkAgain() {
@@ -98,9 +98,9 @@ void TemporaryFile::MarkAgain() {
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     FILE_BASIC_INFO basic{};
-    if (!name_.empty() && file.valid() &&
-        ::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof basic))
-        SetMark(file.get(), (basic.FileAttributes & kKeptAttributes) | FILE_ATTRIBUTE_HIDDEN);
+    if (!name_.empty() && file.Valid() &&
+        ::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic))
+        SetMark(file.Get(), (basic.FileAttributes & kKeptAttributes) | FILE_ATTRIBUTE_HIDDEN);
 }
 
 bool TemporaryFile::CarriesMark(HANDLE file) {

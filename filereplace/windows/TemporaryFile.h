@@ -17,7 +17,7 @@ namespace orvane::filereplace::windows {
 // Release() said that it has become something to keep.
 class TemporaryFile {
 public:
-    // Makes the file new, never opening an existing one; on failure name() is empty and
+    // Makes the file new, never opening an existing one; on failure Name() is empty and
     // GetLastError() says why. `tag` tells the temporary files of one replacement apart. While
     // `doomed` and open, the file is marked for deletion, so that it goes with a process that is
     // killed; Keep() lifts the mark.
@@ -27,8 +27,8 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile();
 
-    HANDLE handle() const { return handle_.get(); }
-    const std::wstring& name() const { return name_; }
+    HANDLE Handle() const { return handle_.Get(); }
+    const std::wstring& Name() const { return name_; }
     // Lifts the deletion mark, so that the file outlives its handle.
     bool Keep();
     // Closes the handle; false when closing failed (the last buffered bytes may be lost).

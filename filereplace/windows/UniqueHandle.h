@@ -22,11 +22,11 @@ public:
     UniqueHandle& operator=(const UniqueHandle&) = delete;
     ~UniqueHandle() { Close(); }
 
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
     // False when closing failed (the last buffered bytes may be lost).
     bool Close() {
-        const bool closed = !valid() || ::CloseHandle(handle_);
+        const bool closed = !Valid() || ::CloseHandle(handle_);
         handle_ = INVALID_HANDLE_VALUE;
         return closed;
     }
