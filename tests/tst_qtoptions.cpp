@@ -43,17 +43,18 @@ int PrintLeftOver(int argc, char* argv[]) {
         if (name == QLatin1String("display"))
             words.push_back(qgetenv("DISPLAY"));
         else if (name.contains(QLatin1String("geometry")))
-            words.push_back("100x100+10+10");
+            words.emplace_back("100x100+10+10");
         else if (name == QLatin1String("qmljsdebugger"))
-            words.push_back("port:0");
+            words.emplace_back("port:0");
         else if (name == QLatin1String("style"))
-            words.push_back("fusion");
+            words.emplace_back("fusion");
         else if (name == QLatin1String("visual"))
-            words.push_back("0");
+            words.emplace_back("0");
         else
-            words.push_back("value");
+            words.emplace_back("value");
     }
     std::vector<char*> arguments;
+    arguments.reserve(words.size() + 1);
     for (QByteArray& word : words)
         arguments.push_back(word.data());
     arguments.push_back(nullptr);
