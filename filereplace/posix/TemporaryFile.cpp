@@ -5,7 +5,6 @@
 #include "filereplace/posix/SystemError.h"
 
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <random>
 #include <stdio.h>
@@ -93,9 +92,7 @@ void TemporaryFile::Unmark() {
     struct stat status {};
     if (::fstat(fd_.Get(), &status) != 0)
         return;
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const struct timespec times[2] = {now, status.st_mtim};
+    const struct timespec times[2] = {{0, UTIME_NOW}, status.st_mtim};
     ::futimens(fd_.Get(), times);
 }
 
