@@ -13,6 +13,8 @@
 
 #include <variant>
 
+namespace orvane {
+
 namespace {
 
 // --help lists the tool's own options; --help-all adds Qt's.
@@ -144,3 +146,5 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
         parser.showVersion();
     return std::nullopt;
 }
+
+} // namespace orvane

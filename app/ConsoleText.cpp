@@ -8,6 +8,8 @@
 #include <windows.h>
 #endif
 
+namespace orvane {
+
 void PrintText(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 #ifdef Q_OS_WIN
@@ -31,3 +33,5 @@ bool WriteBytes(std::FILE* stream, std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
            std::fflush(stream) == 0;
 }
+
+} // namespace orvane

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string_view>
 
+namespace orvane {
+
 // Writes text to standard output or standard error (`stream`): in the locale's encoding, or on
 // a Windows console as the console's own wide text, so that any path or value reads right.
 void PrintText(std::FILE* stream, const QString& text);
@@ -14,3 +16,5 @@ void PrintText(std::FILE* stream, const QString& text);
 // Writes `bytes` to `stream` exactly as they are (no line-end translation on Windows) and
 // flushes it; false, with errno set, when they could not all be written.
 [[nodiscard]] bool WriteBytes(std::FILE* stream, std::string_view bytes);
+
+} // namespace orvane

@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace orvane {
+
 namespace {
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
@@ -82,3 +84,5 @@ EndingSignals::~EndingSignals() = default;
 void EndingSignals::ResendReceived() const {}
 
 #endif
+
+} // namespace orvane

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace orvane {
+
 // SIGTERM, SIGHUP and SIGINT end the tool as closing the window does. The signal handler only
 // writes the signal's number into a pipe; the event loop, woken by it, quits, so the window
 // and the private settings folder are cleaned up as usual. Make after the application object.
@@ -25,3 +27,5 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     int received_ = 0;
 };
+
+} // namespace orvane

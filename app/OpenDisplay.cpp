@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace orvane {
+
 namespace {
 
 struct HeldLine {
@@ -66,3 +68,5 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char* argv[]) {
         state.passOn(line.type, QMessageLogContext(nullptr, 0, nullptr, line.category), line.text);
     return application;
 }
+
+} // namespace orvane

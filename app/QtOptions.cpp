@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "app/QtOptions.h"
 
+namespace orvane {
+
 namespace {
 
 struct QtOption {
@@ -47,3 +49,5 @@ QList<QCommandLineOption> QtOwnOptions() {
     }
     return options;
 }
+
+} // namespace orvane

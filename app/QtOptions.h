@@ -5,6 +5,8 @@
 #include <QCommandLineOption>
 #include <QList>
 
+namespace orvane {
+
 // The options that Qt itself takes from the command line of a widgets program on this
 // platform (the application objects and the X11 plugin). Qt gives them out only from inside an
 // application object that has opened the display, and not all of them (the widgets' and the
@@ -12,3 +14,5 @@
 // them and an unknown option is refused without a display while Qt's own reach Qt. Hence this
 // copy; tests/tst_qtoptions.cpp checks it against the Qt in use.
 QList<QCommandLineOption> QtOwnOptions();
+
+} // namespace orvane

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace orvane {
+
 std::optional<std::string> ReadInputLine() {
     return ReadLine(ReadInputByte);
 }
@@ -25,3 +27,5 @@ std::optional<std::string> ReadLine(const std::function<std::optional<char>()>& 
     }
     return line.empty() ? std::nullopt : std::optional(line); // a last line without "\n"
 }
+
+} // namespace orvane

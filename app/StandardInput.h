@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace orvane {
+
 // Standard input as the --write command reads it. Errors are thrown as std::runtime_error with
 // a message for the user.
 
@@ -40,3 +42,5 @@ std::optional<std::string> ReadLine(const std::function<std::optional<char>()>& 
 // where there is none), on Windows the console. The terminal is put back as it was, also when
 // a signal ends or stops the tool at the prompt; once it goes on, the prompt is shown again.
 QString ReadHiddenLine(const QString& prompt);
+
+} // namespace orvane

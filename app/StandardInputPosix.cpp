@@ -13,6 +13,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace orvane {
+
 namespace {
 
 constexpr int kPromptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -192,3 +194,5 @@ QString ReadHiddenLine(const QString& prompt) {
     WriteAll(tty.Output(), "\n");
     return orvane::DecodeSystemText(line.value_or(std::string()));
 }
+
+} // namespace orvane

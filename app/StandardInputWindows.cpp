@@ -8,6 +8,8 @@
 #include <string>
 #include <windows.h>
 
+namespace orvane {
+
 namespace {
 
 HANDLE Input() {
@@ -114,3 +116,5 @@ QString ReadHiddenLine(const QString& prompt) {
         ThrowLineTooLong();
     return WithoutLineEnd(line);
 }
+
+} // namespace orvane

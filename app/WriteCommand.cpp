@@ -3,10 +3,11 @@
 #include "app/WriteCommand.h"
 
 #include "app/ConsoleText.h"
-#include "app/PasswordInput.h"
+#include "app/StandardInput.h"
 #include "config/ConfigText.h"
 #include "config/SaveConfigFile.h"
 #include "config/TextEncoding.h"
+#include "filereplace/ReplaceFile.h"
 #include "ui/ErrorBox.h"
 
 #include <QCoreApplication>
@@ -18,11 +19,9 @@
 
 #ifndef Q_OS_WIN
 #include <grp.h>
-#include <unistd.h>
-#include <vector>
 #endif
 
-using namespace orvane;
+namespace orvane {
 
 namespace {
 
@@ -62,19 +61,34 @@ GroupCheck CheckGroup(const QString& name) {
     const unsigned number = name.toUInt(&numeric, 10);
     if (entry == nullptr && !numeric)
         return {std::nullopt, QStringLiteral("--group %1: there is no such group").arg(name), 2};
-    const gid_t id = entry != nullptr ? entry->gr_gid : static_cast<gid_t>(number);
-    if (::geteuid() == 0 || id == ::getegid())
-        return {id, {}, 0};
-    const int count = ::getgroups(0, nullptr);
-    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
-    if (count > 0 && ::getgroups(count, groups.data()) == count &&
-        std::find(groups.begin(), groups.end(), id) != groups.end())
+    const unsigned id = entry != nullptr ? entry->gr_gid : number;
+    if (filereplace::MayGiveGroup(id))
         return {id, {}, 0};
     return {std::nullopt,
             QStringLiteral("--group %1: you are not in that group, so you cannot give it a file")
                 .arg(name),
             1};
 #endif
+}
+
+// Fills in the three passwords, in field order (database, admin, add-member page): from three
+// prompts without echo when standard input is a terminal, otherwise from the first three lines
+// of standard input, each without its "\n" or "\r\n" and otherwise exactly as given; an empty
+// line is an empty password.
+void ReadPasswords(FieldMap<QString>& texts) {
+    const bool terminal = StandardInputIsTerminal();
+    for (const Field field : {Field::Password, Field::AdminPassword, Field::AddMemberPassword}) {
+        if (terminal) {
+            texts[field] = ReadHiddenLine(QString::fromUtf8(Caption(field)) + QStringLiteral(": "));
+        } else {
+            const std::optional<std::string> line = ReadInputLine();
+            // A forgotten pipe or an empty secrets file must not make a site without passwords.
+            if (!line)
+                throw std::runtime_error("Standard input ended before the \"" +
+                                         std::string(Caption(field)) + "\" line");
+            texts[field] = DecodeSystemText(*line);
+        }
+    }
 }
 
 // The text on standard output, byte for byte (the CR LF line ends are the file's own).
@@ -129,3 +143,5 @@ int RunWriteCommand(const WriteRequest& request) {
         return Refuse(QString::fromUtf8(error.what())); // our own messages are UTF-8
     }
 }
+
+} // namespace orvane

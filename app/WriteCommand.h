@@ -4,6 +4,8 @@
 
 #include "app/WriteOptions.h"
 
+namespace orvane {
+
 // orvane-config --write PATH: writes the configuration file without a window or a display,
 // byte for byte as the window's Save writes it for the same values, through the same saving, or
 // to standard output for "-". An existing file is replaced only with --force. Returns the exit
@@ -11,3 +13,5 @@
 // error for "-"), 1 when it was not, with the same message as the window's error box on standard
 // error, 2 for a --group that names no group.
 int RunWriteCommand(const WriteRequest& request);
+
+} // namespace orvane

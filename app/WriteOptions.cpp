@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-using namespace orvane;
+namespace orvane {
 
 namespace {
 
@@ -157,3 +157,5 @@ std::variant<WriteRequest, QString> ReadWriteRequest(const QCommandLineParser& p
         request.values[option.field] = parser.value(QString::fromLatin1(option.name));
     return request;
 }
+
+} // namespace orvane

@@ -11,6 +11,8 @@
 #include <optional>
 #include <variant>
 
+namespace orvane {
+
 // What --write is asked to do, read once from the command line.
 struct WriteRequest {
     QString path; // as given; "-" is standard output
@@ -41,3 +43,5 @@ std::optional<QString> OptionNeedingWrite(const QCommandLineParser& parser);
 // With --write: the request, or the usage error that refuses it (an option that would leave the
 // file unwritten, a malformed mode, an option that does not go with standard output).
 std::variant<WriteRequest, QString> ReadWriteRequest(const QCommandLineParser& parser);
+
+} // namespace orvane

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+namespace orvane {
 namespace {
 
 // Where no session bus runs (none named in the environment, none at $XDG_RUNTIME_DIR/bus), D-Bus
@@ -51,20 +52,21 @@ int RunWindow() {
 }
 
 } // namespace
+} // namespace orvane
 
 int main(int argc, char* argv[]) {
 #ifndef Q_OS_WIN
-    KeepStandardStreamsOpen();
+    orvane::KeepStandardStreamsOpen();
 #endif
     QCoreApplication::setApplicationName(QStringLiteral("orvane-config"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
-    KeepToRunningSessionBus();
-    if (const std::optional<int> status = AnswerCommandLine(argc, argv))
+    orvane::KeepToRunningSessionBus();
+    if (const std::optional<int> status = orvane::AnswerCommandLine(argc, argv))
         return *status;
-    const std::unique_ptr<QApplication> application = OpenDisplay(argc, argv);
-    SetUpApplication();
-    const EndingSignals endingSignals; // before the private folder exists
-    const int status = RunWindow();
+    const std::unique_ptr<QApplication> application = orvane::OpenDisplay(argc, argv);
+    orvane::SetUpApplication();
+    const orvane::EndingSignals endingSignals; // before the private folder exists
+    const int status = orvane::RunWindow();
     endingSignals.ResendReceived();
     return status;
 }

@@ -20,13 +20,13 @@
 int main(int argc, char* argv[]) {
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication application(argc, argv);
-    MainWindow window;
+    orvane::MainWindow window;
     window.show();
     QApplication::setActiveWindow(&window);
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
-    auto* adminPassword = orvane::test::FindPart<FlatEdit>(&window, "adminPasswordField");
-    auto* saveButton = orvane::test::FindPart<FlatButton>(&window, "saveButton");
+    auto* adminPassword = orvane::test::FindPart<orvane::FlatEdit>(&window, "adminPasswordField");
+    auto* saveButton = orvane::test::FindPart<orvane::FlatButton>(&window, "saveButton");
 
     const QString megabyte(1 << 20, QLatin1Char('s'));
     QGuiApplication::clipboard()->setText(megabyte);

@@ -54,6 +54,10 @@ struct Rights {
     std::optional<unsigned> mode;  // permission bits, 07777 at most
 };
 
+// Whether this process may give a file `group`: the superuser any, others one they are in.
+// Always false on Windows, whose files have no such group.
+bool MayGiveGroup(unsigned group);
+
 // Why and when a replacement stopped.
 struct Failure {
     // Before writing began nothing was changed. Once it had begun, the file holds its old bytes

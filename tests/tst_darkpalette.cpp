@@ -104,7 +104,7 @@ void TestDarkPalette::textContrast() {
     QFETCH(bool, dark);
     QFETCH(QString, what);
     QApplication::setPalette(dark ? DarkPalette() : QPalette());
-    MainWindow window;
+    orvane::MainWindow window;
     auto part = [&window](const char* objectName) {
         return orvane::test::FindPart(&window, objectName);
     };

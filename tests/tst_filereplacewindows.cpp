@@ -31,15 +31,6 @@ namespace {
 const std::string kText = "<?php\r\n$dbhost     = \"new\";\r\n?>\r\n";
 const QByteArray kOld = "<?php\r\n$dbhost     = \"old\";\r\n?>\r\n";
 
-QString ErrorOf(const QString& path, std::string_view bytes = kText) {
-    try {
-        SaveConfigFile(path, bytes);
-    } catch (const SaveError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return QStringLiteral("no error");
-}
-
 std::wstring Wide(const QString& path) {
     return QDir::toNativeSeparators(path).toStdWString();
 }
@@ -160,14 +151,9 @@ bool SetLastAccess(const QString& path, ULONGLONG time) {
 
 using Setup = std::function<QString(const QString& dir)>; // makes the case, returns the path
 
-// The system's texts differ between Windows and Wine, which the tests also run under.
-bool UnderWine() {
-    return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
-
-// The reason as Windows words it, or as Wine does.
+// The reason as Windows words it, or as Wine does: their texts for system errors differ.
 QString Reason(const char* windows, const char* wine) {
-    return QString::fromLatin1(UnderWine() ? wine : windows);
+    return QString::fromLatin1(test::UnderWine() ? wine : windows);
 }
 
 // The file's identity and its number of names, or nothing when it cannot be opened.
@@ -295,11 +281,6 @@ std::unique_ptr<QTemporaryDir> SmallDiskFolder(const char* name) {
     return std::make_unique<QTemporaryDir>(small + "/" + name + "-XXXXXX");
 }
 
-QString CannotCreate(const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot create file \"%1\". %2")
-        .arg(QDir::toNativeSeparators(path), reason);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
@@ -389,7 +370,7 @@ void TestFileReplaceWindows::longestNameIsReplaced() {
     const QString name = QString(250, 'n') + ".php";
     const QString path = dir.filePath(name);
     QVERIFY(test::WriteFileBytes(path, kOld));
-    QCOMPARE(ErrorOf(path), QStringLiteral("no error"));
+    QCOMPARE(test::SaveMessage(path, kText), QStringLiteral("no error"));
     QCOMPARE(test::ReadFileBytes(path), QByteArray::fromStdString(kText));
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{name});
 }
@@ -425,7 +406,7 @@ void TestFileReplaceWindows::failureKeepsTheOldFile() {
     const QStringList before = test::FolderEntries(dir.path());
     const QString expected =
         QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
-    QCOMPARE(ErrorOf(path), expected);
+    QCOMPARE(test::SaveMessage(path, kText), expected);
     QCOMPARE(test::FolderEntries(dir.path()), before);
     if (QFileInfo(path).isFile()) {
         QCOMPARE(test::ReadFileBytes(path), kOld);
@@ -452,9 +433,9 @@ void TestFileReplaceWindows::heldOpenFileIsNotTouched() {
     {
         HeldOpen other(path, holding);
         QVERIFY(other.open());
-        QCOMPARE(ErrorOf(path),
-                 CannotCreate(path, "Another program is using the file; try again once it is "
-                                    "done"));
+        QCOMPARE(test::SaveMessage(path, kText),
+                 test::CannotCreate(path, "Another program is using the file; try again once it is "
+                                          "done"));
     }
     for (const QString& name : OldFileNames(hardLinked))
         ORVANE_COMPARE_FILE(dir.filePath(name), kOld);
@@ -540,7 +521,7 @@ void TestFileReplaceWindows::scannerOpeningAndClosingIsWaitedFor() {
         }
     });
     QVERIFY(WaitFor([&holding] { return holding.load(); }));
-    const QString error = ErrorOf(path);
+    const QString error = test::SaveMessage(path, kText);
     stop = true;
     scanner.join();
     QCOMPARE(error, QStringLiteral("no error"));
@@ -597,10 +578,11 @@ void TestFileReplaceWindows::rewriteInPlaceIsBounded() {
     QVERIFY(before.has_value());
 
     const QByteArray expected = rewritten ? QByteArray::fromStdString(kText) : old;
-    QCOMPARE(ErrorOf(path), rewritten ? QStringLiteral("no error")
-                                      : CannotCreate(path, "It is larger than 1 MiB, which no "
-                                                           "configuration file is, and is left "
-                                                           "as it was"));
+    QCOMPARE(test::SaveMessage(path, kText),
+             rewritten ? QStringLiteral("no error")
+                       : test::CannotCreate(path, "It is larger than 1 MiB, which no "
+                                                  "configuration file is, and is left "
+                                                  "as it was"));
     ORVANE_COMPARE_FILE(path, expected);
     ORVANE_COMPARE_FILE(other, expected);
     QCOMPARE(IdentityOf(path), before);
@@ -616,7 +598,7 @@ void TestFileReplaceWindows::fullDiskKeepsTheOldFile() {
     const QString path = dir.filePath("config.php");
     QVERIFY(test::WriteFileBytes(path, kOld));
     const std::string tooBig(8 << 20, 'x');
-    QCOMPARE(ErrorOf(path, tooBig), QStringLiteral("Stream write error"));
+    QCOMPARE(test::SaveMessage(path, tooBig), QStringLiteral("Stream write error"));
     QCOMPARE(test::ReadFileBytes(path), kOld);
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
 }
@@ -647,7 +629,7 @@ void TestFileReplaceWindows::hardLinkedFileIsRewrittenInPlace() {
     QCOMPARE(before->links, DWORD(2));
 
     const std::string bytes = fullDisk ? std::string(8 << 20, 'x') : kText;
-    QCOMPARE(ErrorOf(path, bytes),
+    QCOMPARE(test::SaveMessage(path, bytes),
              fullDisk ? QStringLiteral("Stream write error") : QStringLiteral("no error"));
     const QByteArray expected = fullDisk ? old : QByteArray::fromStdString(kText);
     ORVANE_COMPARE_FILE(path, expected);
@@ -666,7 +648,7 @@ void TestFileReplaceWindows::symbolicLinkIsFollowed() {
     QVERIFY(test::WriteFileBytes(target, kOld));
     if (!MakeSymbolicLink(target, link))
         QSKIP("this system makes no symbolic links for this user");
-    QCOMPARE(ErrorOf(link), QStringLiteral("no error"));
+    QCOMPARE(test::SaveMessage(link, kText), QStringLiteral("no error"));
     ORVANE_COMPARE_FILE(target, QByteArray::fromStdString(kText));
     ORVANE_COMPARE_FILE(link, QByteArray::fromStdString(kText));
     QCOMPARE(test::FolderEntries(dir.filePath("site")), QStringList{"config.php"});
@@ -684,9 +666,10 @@ void TestFileReplaceWindows::nameThatExistsIsNotTaken() {
     if (!MakeSymbolicLink(missing, link))
         QSKIP("this system makes no symbolic links for this user");
     QVERIFY(QFile::remove(missing));
-    QCOMPARE(ErrorOf(link), CannotCreate(link, Reason("Cannot create a file when that file "
-                                                      "already exists",
-                                                      "File already exists")));
+    QCOMPARE(test::SaveMessage(link, kText),
+             test::CannotCreate(link, Reason("Cannot create a file when that file "
+                                             "already exists",
+                                             "File already exists")));
     QVERIFY(!QFileInfo::exists(missing));
     // Still the link: it shows the file once that is there again.
     QVERIFY(test::WriteFileBytes(missing, kOld));
@@ -762,8 +745,8 @@ void TestFileReplaceWindows::deviceNamesAreRefused() {
     QFETCH(QString, name);
     QTemporaryDir dir;
     const QString path = dir.path() + "/" + name;
-    QCOMPARE(ErrorOf(path),
-             CannotCreate(path, QStringLiteral("It is a device, not a regular file")));
+    QCOMPARE(test::SaveMessage(path, kText),
+             test::CannotCreate(path, QStringLiteral("It is a device, not a regular file")));
     QCOMPARE(test::FolderEntries(dir.path()), QStringList());
 }
 
@@ -777,7 +760,7 @@ void TestFileReplaceWindows::namesLikeDevicesAreSaved() {
     QFETCH(QString, name);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    QCOMPARE(ErrorOf(path), QStringLiteral("no error"));
+    QCOMPARE(test::SaveMessage(path, kText), QStringLiteral("no error"));
     ORVANE_COMPARE_FILE(path, QByteArray::fromStdString(kText));
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{name});
 }
@@ -789,9 +772,9 @@ void TestFileReplaceWindows::longPathIsSaved() {
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + "/" + QString(60, 'c') + ".php";
     QVERIFY(QDir::toNativeSeparators(path).size() > MAX_PATH);
-    QCOMPARE(ErrorOf(path, kOld.toStdString()), QStringLiteral("no error"));
+    QCOMPARE(test::SaveMessage(path, kOld.toStdString()), QStringLiteral("no error"));
     ORVANE_COMPARE_FILE(path, kOld);
-    QCOMPARE(ErrorOf(path), QStringLiteral("no error"));
+    QCOMPARE(test::SaveMessage(path, kText), QStringLiteral("no error"));
     ORVANE_COMPARE_FILE(path, QByteArray::fromStdString(kText));
     QCOMPARE(test::FolderEntries(folder), QStringList{QFileInfo(path).fileName()});
 }
@@ -823,17 +806,17 @@ void TestFileReplaceWindows::deviceNamespacePathsAreTakenAsGiven() {
 
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(current.path()));
-    const QString error = ErrorOf(given);
+    const QString error = test::SaveMessage(given, kText);
     QVERIFY(QDir::setCurrent(before));
     QCOMPARE(test::FolderEntries(QFileInfo(misread).path()), QStringList());
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
     if (!root.isEmpty()) {
-        QCOMPARE(error, CannotCreate(given, "It is a device, not a regular file"));
+        QCOMPARE(error, test::CannotCreate(given, "It is a device, not a regular file"));
     } else if (error == QStringLiteral("no error")) {
         ORVANE_COMPARE_FILE(path, QByteArray::fromStdString(kText));
         return;
     }
-    QVERIFY2(error.startsWith(CannotCreate(given, QString())), qPrintable(error));
+    QVERIFY2(error.startsWith(test::CannotCreate(given, QString())), qPrintable(error));
     ORVANE_COMPARE_FILE(path, kOld);
 }
 
@@ -854,14 +837,14 @@ void TestFileReplaceWindows::temporariesAreHiddenAndMarked() {
     QFETCH(bool, oldFileMovedIn);
     QTemporaryDir dir;
     const bool doomed = tag == "new";
-    filereplace::windows::TemporaryFile temporary = filereplace::windows::TemporaryFile::In(
-        Wide(dir.path() + "/"), tag.toStdWString().c_str(), doomed);
-    QVERIFY(!temporary.Name().empty());
+    const std::wstring wideTag = tag.toStdWString();
+    filereplace::windows::TemporaryFile temporary(Wide(dir.path() + "/"), wideTag.c_str());
+    QVERIFY(!temporary.Open(doomed));
     const QString name = QString::fromStdWString(temporary.Name());
     QVERIFY2(QFileInfo(name).fileName().startsWith(".~ov" + tag + "-"), qPrintable(name));
-    QVERIFY(filereplace::windows::WriteAllAt(temporary.Handle(), kOld.toStdString(), 0));
-    QVERIFY(!doomed || temporary.Keep());
-    QVERIFY(temporary.Close());
+    QVERIFY(!filereplace::windows::WriteAllAt(temporary.Handle(), kOld.toStdString(), 0));
+    QVERIFY(!doomed || !temporary.Keep());
+    QVERIFY(!temporary.Close());
     if (oldFileMovedIn) {
         const QString old = dir.filePath("config.php");
         QVERIFY(test::WriteFileBytes(old, kOld));
@@ -897,7 +880,7 @@ void TestFileReplaceWindows::leftoversOfEndedSavesAreRemoved() {
     HeldOpen other(dir.filePath(kept[1]));
     QVERIFY(other.open());
     QVERIFY(::SetFileAttributesW(Wide(dir.filePath(kept[2])).c_str(), FILE_ATTRIBUTE_READONLY));
-    QCOMPARE(ErrorOf(dir.filePath("config.php")), QStringLiteral("no error"));
+    QCOMPARE(test::SaveMessage(dir.filePath("config.php"), kText), QStringLiteral("no error"));
     QStringList expected = kept;
     expected << "config.php";
     expected.sort();
@@ -910,12 +893,11 @@ namespace {
 // Started with ORVANE_KILLED_SAVE_IN set, this program is a save into that folder that is killed
 // once its new file is written and kept, before it takes the name.
 int LeaveTemporaryAndEnd(const QString& folder) {
-    filereplace::windows::TemporaryFile temporary =
-        filereplace::windows::TemporaryFile::In(Wide(folder + "/"), L"new", true);
-    const bool left = !temporary.Name().empty() &&
-                      filereplace::windows::WriteAllAt(temporary.Handle(), kOld.toStdString(), 0) &&
-                      ::FlushFileBuffers(temporary.Handle()) && temporary.Keep() &&
-                      temporary.Close();
+    filereplace::windows::TemporaryFile temporary(Wide(folder + "/"), L"new");
+    const bool left =
+        !temporary.Open(true) &&
+        !filereplace::windows::WriteAllAt(temporary.Handle(), kOld.toStdString(), 0) &&
+        !filereplace::windows::Flush(temporary.Handle()) && !temporary.Keep() && !temporary.Close();
     ::TerminateProcess(::GetCurrentProcess(), left ? 9 : 1);
     return 1;
 }
@@ -944,16 +926,17 @@ void TestFileReplaceWindows::leftoverOfAKilledSaveIsRemoved() {
 
     // Refused before writing: a folder at the name; a file to rewrite in place that is too large.
     QVERIFY(QDir(dir.path()).mkdir("site.php"));
-    QCOMPARE(ErrorOf(dir.filePath("site.php")),
-             CannotCreate(dir.filePath("site.php"), "It is a folder, not a file"));
+    QCOMPARE(test::SaveMessage(dir.filePath("site.php"), kText),
+             test::CannotCreate(dir.filePath("site.php"), "It is a folder, not a file"));
     const QString large = dir.filePath("large.php");
     QVERIFY(test::WriteFileBytes(large, QByteArray((1 << 20) + 1, '#')));
     QVERIFY(::CreateHardLinkW(Wide(dir.filePath("large-link.php")).c_str(), Wide(large).c_str(),
                               nullptr));
-    QVERIFY(ErrorOf(large).startsWith(CannotCreate(large, "It is larger than 1 MiB")));
+    QVERIFY(test::SaveMessage(large, kText)
+                .startsWith(test::CannotCreate(large, "It is larger than 1 MiB")));
     QVERIFY(QFileInfo::exists(leftover));
 
-    QCOMPARE(ErrorOf(dir.filePath("config.php")), QStringLiteral("no error"));
+    QCOMPARE(test::SaveMessage(dir.filePath("config.php"), kText), QStringLiteral("no error"));
     QCOMPARE(test::FolderEntries(dir.path()),
              (QStringList{"config.php", "large-link.php", "large.php", "site.php"}));
 }
@@ -979,8 +962,9 @@ void TestFileReplaceWindows::lookAlikesOfLeftoversAreKept() {
     const QString path = dir.filePath("config.php");
     if (refused)
         QVERIFY(QDir(dir.path()).mkdir("config.php"));
-    QCOMPARE(ErrorOf(path), refused ? CannotCreate(path, "It is a folder, not a file")
-                                    : QStringLiteral("no error"));
+    QCOMPARE(test::SaveMessage(path, kText),
+             refused ? test::CannotCreate(path, "It is a folder, not a file")
+                     : QStringLiteral("no error"));
     QStringList expected = lookAlikes;
     expected << "config.php";
     expected.sort();
@@ -1005,11 +989,10 @@ void TestFileReplaceWindows::backupIsReturnedOrKept() {
     const QByteArray newcomer = "<?php /* another program's */ ?>";
     if (nameTaken)
         QVERIFY(test::WriteFileBytes(path, newcomer));
-    filereplace::windows::TemporaryFile backup =
-        filereplace::windows::TemporaryFile::In(Wide(dir.path() + "/"), L"old", false);
-    QVERIFY(!backup.Name().empty());
-    QVERIFY(filereplace::windows::WriteAllAt(backup.Handle(), kOld.toStdString(), 0));
-    QVERIFY(backup.Close());
+    filereplace::windows::TemporaryFile backup(Wide(dir.path() + "/"), L"old");
+    QVERIFY(!backup.Open(false));
+    QVERIFY(!filereplace::windows::WriteAllAt(backup.Handle(), kOld.toStdString(), 0));
+    QVERIFY(!backup.Close());
     const QString backupName = QFileInfo(QString::fromStdWString(backup.Name())).fileName();
 
     const filereplace::Failure failure = filereplace::windows::ReturnBackup(backup, Wide(path));
@@ -1027,7 +1010,7 @@ void TestFileReplaceWindows::backupIsReturnedOrKept() {
     ORVANE_COMPARE_FILE(kept, kOld);
     QVERIFY(AttributesOf(kept) & FILE_ATTRIBUTE_READONLY);
     // A later save into the folder leaves it.
-    QCOMPARE(ErrorOf(path), QStringLiteral("no error"));
+    QCOMPARE(test::SaveMessage(path, kText), QStringLiteral("no error"));
     QCOMPARE(test::FolderEntries(dir.path()), (QStringList{backupName, "config.php"}));
     ::SetFileAttributesW(Wide(kept).c_str(), FILE_ATTRIBUTE_NORMAL);
 }

@@ -32,7 +32,7 @@ constexpr char kProbeVariable[] = "ORVANE_QT_OPTIONS_PROBE";
 // Makes a widgets application on X11 with every option of the copy and prints what Qt left.
 int PrintLeftOver(int argc, char* argv[]) {
     std::vector<QByteArray> words{argv[0], "-platform", "xcb"};
-    for (const QCommandLineOption& option : QtOwnOptions()) {
+    for (const QCommandLineOption& option : orvane::QtOwnOptions()) {
         const QString name = option.names().constFirst();
         if (name == QLatin1String("platform"))
             continue;
@@ -114,7 +114,7 @@ class QtOptionsTest : public QObject {
 private slots:
     void everyOptionOfQtsHelpIsInTheCopy() {
         QMap<QString, bool> copy; // name -> takes a value
-        for (const QCommandLineOption& option : QtOwnOptions())
+        for (const QCommandLineOption& option : orvane::QtOwnOptions())
             copy.insert(option.names().constFirst(), !option.valueName().isEmpty());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -34,6 +34,13 @@ qreal ExpectedScale() {
     return scale.isEmpty() ? 1.0 : scale.toDouble();
 }
 
+// One row a field, named by the field, with its index in kFieldFacts.
+void AddRowPerField() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kFieldFacts)); ++i)
+        QTest::newRow(kFieldFacts[i].objectName) << i;
+}
+
 } // namespace
 
 class TestWindowLayout : public QObject {
@@ -315,9 +322,7 @@ void TestWindowLayout::paintedColours() {
 }
 
 void TestWindowLayout::focusColours_data() {
-    QTest::addColumn<int>("index");
-    for (int i = 0; i < int(std::size(kFieldFacts)); ++i)
-        QTest::newRow(kFieldFacts[i].objectName) << i;
+    AddRowPerField();
 }
 
 // Tab into each field: its background turns to its focus colour; every other field is white.
@@ -355,9 +360,7 @@ void TestWindowLayout::buttonFrames() {
 }
 
 void TestWindowLayout::maskedFields_data() {
-    QTest::addColumn<int>("index");
-    for (int i = 0; i < int(std::size(kFieldFacts)); ++i)
-        QTest::newRow(kFieldFacts[i].objectName) << i;
+    AddRowPerField();
 }
 
 // A password field shows the same marks whatever was typed; any other field shows the text.

@@ -40,7 +40,8 @@ sys.exit(code if code >= 0 else 128 - code)
 
 
 class Terminal:
-    """The tool on a new pseudo-terminal: everything it shows is collected in `shown`."""
+    """The tool on a new pseudo-terminal: everything it shows is collected in `shown`. As a
+    context, it ends the tool (and the job it runs as) and closes the terminal on leaving."""
 
     def __init__(self, path, as_job=False, stderr=None):
         self.master, self.slave = pty.openpty()
@@ -53,7 +54,22 @@ class Terminal:
             stderr=self.slave if stderr is None else stderr,
             env=env, start_new_session=True,
             preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        self.path = path
         self.shown = b""
+        self.job = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        for group in {self.process.pid, self.job} - {None}:
+            try:
+                os.killpg(group, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        self.process.wait(timeout=20)
+        os.close(self.master)
+        os.close(self.slave)
 
     def wait_for(self, text, seconds=20, times=1):
         deadline = time.monotonic() + seconds
@@ -66,6 +82,17 @@ class Terminal:
                     self.shown += os.read(self.master, 4096)
                 except OSError:  # the tool ended and the terminal closed
                     raise TimeoutError(f"{text!r} not shown {times} time(s); shown: {self.shown!r}")
+
+    def answer(self, prompts, typed):
+        """Types each password at its prompt, ended with Enter as a terminal sends it (CR, made
+        LF by the terminal's line discipline). Returns the prompts at which the echo was on."""
+        echoed = []
+        for prompt, password in zip(prompts, typed):
+            self.wait_for(prompt)
+            if self.echo_is_on():
+                echoed.append(prompt)
+            os.write(self.master, password + b"\r")
+        return echoed
 
     def echo_is_on(self):
         return bool(termios.tcgetattr(self.slave)[3] & termios.ECHO)
@@ -86,6 +113,20 @@ class Terminal:
                 break
             self.shown += chunk
         return status
+
+    def finish_typed(self, fail, typed):
+        """Lets the tool end and checks what every finished prompt run must give: status 0, no
+        password shown, the echo back on, and the file holding what was typed as PHP reads it."""
+        status = self.finish()
+        if status != 0:
+            fail(f"status {status}: {self.shown!r}")
+        for password in typed:
+            if password in self.shown:
+                fail(f"the terminal showed the password {password!r}: {self.shown!r}")
+        if not self.echo_is_on():
+            fail("echo is still off after the tool ended")
+        if php_passwords(self.path) != typed:
+            fail(f"PHP read {php_passwords(self.path)!r}, typed {typed!r}")
 
 
 def stopped(pid):
@@ -109,121 +150,94 @@ def php_passwords(path):
     return [bytes.fromhex(values[line].decode()) for line in (3, 5, 6)]
 
 
-# Three passwords typed, each ended with Enter as a terminal sends it (CR, made LF by the
-# terminal's line discipline).
-passwords = [b"typed-secret-1", b" two \"$\\ ", b"dr\xc3\xbc"]
-path = os.path.join(WORK, "prompted.php")
-terminal = Terminal(path)
-try:
-    for prompt, password in zip(PROMPTS, passwords):
-        terminal.wait_for(prompt)
-        if terminal.echo_is_on():
-            failures.append(f"echo is on at the prompt {prompt!r}")
-        os.write(terminal.master, password + b"\r")
-    status = terminal.finish()
-    if status != 0:
-        failures.append(f"status {status}: {terminal.shown!r}")
-    for password in passwords:
-        if password in terminal.shown:
-            failures.append(f"the terminal showed the password {password!r}: {terminal.shown!r}")
-    expected = b"".join(p + b"\r\n" for p in PROMPTS)
-    if terminal.shown != expected:
-        failures.append(f"the terminal showed {terminal.shown!r}, expected {expected!r}")
-    if not terminal.echo_is_on():
-        failures.append("echo is still off after the tool ended")
+def case(name):
+    """Runs the function as one case: its failures, and any error that ends it, are recorded
+    under the case's name. The function gets the path of its file and a `fail` to call."""
+    def run(function):
+        def fail(message):
+            failures.append(f"{name}: {message}")
+        try:
+            function(os.path.join(WORK, function.__name__ + ".php"), fail)
+        except (TimeoutError, RuntimeError, subprocess.SubprocessError, OSError, ValueError,
+                IndexError) as error:
+            fail(str(error))
+        return function
+    return run
+
+
+PASSWORDS = [b"typed-secret-1", b" two \"$\\ ", b"dr\xc3\xbc"]
+
+
+@case("typed at the prompts")
+def typed(path, fail):
+    """The three prompts without echo, the terminal showing nothing but them, and each password
+    in its assignment, escaped as PHP needs it."""
+    with Terminal(path) as terminal:
+        for prompt in terminal.answer(PROMPTS, PASSWORDS):
+            fail(f"echo is on at the prompt {prompt!r}")
+        terminal.finish_typed(fail, PASSWORDS)
+        expected = b"".join(p + b"\r\n" for p in PROMPTS)
+        if terminal.shown != expected:
+            fail(f"the terminal showed {terminal.shown!r}, expected {expected!r}")
     with open(path, "rb") as file:
         text = file.read()
     for variable, password in zip([b"$dbpassword", b"$adminpassword", b"$addmemberpwrd"],
-                                  passwords):
+                                  PASSWORDS):
         escaped = password.replace(b"\\", b"\\\\").replace(b'"', b'\\"').replace(b"$", b"\\$")
         if b'\r\n' + variable + b' = "' + escaped + b'";' not in text:
-            failures.append(f"{variable!r} does not hold {password!r}")
-except TimeoutError as error:
-    failures.append(str(error))
-    terminal.process.kill()
+            fail(f"{variable!r} does not hold {password!r}")
 
-# Standard error elsewhere (2>/dev/null, a log): the prompts still reach the person at the
-# terminal, as getpass shows them, and nothing of them goes to standard error.
-path = os.path.join(WORK, "quiet-stderr.php")
-with open(os.path.join(WORK, "prompt-stderr"), "wb+") as error_file:
-    terminal = Terminal(path, stderr=error_file)
-    try:
-        for prompt, password in zip(PROMPTS, passwords):
-            terminal.wait_for(prompt)
-            os.write(terminal.master, password + b"\r")
-        status = terminal.finish()
-        if status != 0:
-            failures.append(f"standard error elsewhere: status {status}: {terminal.shown!r}")
+
+@case("standard error elsewhere")
+def quiet_stderr(path, fail):
+    """Standard error elsewhere (2>/dev/null, a log): the prompts still reach the person at the
+    terminal, as getpass shows them, and nothing of them goes to standard error."""
+    with open(os.path.join(WORK, "prompt-stderr"), "wb+") as error_file, \
+            Terminal(path, stderr=error_file) as terminal:
+        terminal.answer(PROMPTS, PASSWORDS)
+        terminal.finish_typed(fail, PASSWORDS)
         error_file.seek(0)
         if error_file.read():
-            failures.append("standard error elsewhere: the prompts went to standard error")
-        if php_passwords(path) != passwords:
-            failures.append(f"standard error elsewhere: PHP read {php_passwords(path)!r}")
-    except (TimeoutError, subprocess.SubprocessError, OSError) as error:
-        failures.append(f"standard error elsewhere: {error}")
-        terminal.process.kill()
+            fail("the prompts went to standard error")
 
-# Ctrl+C at the second prompt: the tool ends by SIGINT, writes nothing, and echo is back.
-path = os.path.join(WORK, "interrupted.php")
-terminal = Terminal(path)
-try:
-    terminal.wait_for(PROMPTS[0])
-    os.write(terminal.master, b"first\r")
-    terminal.wait_for(PROMPTS[1])
-    os.write(terminal.master, b"sec\x03")
-    status = terminal.finish()
-    if status != -signal.SIGINT:
-        failures.append(f"Ctrl+C: status {status}, expected the signal SIGINT")
-    if not terminal.echo_is_on():
-        failures.append("Ctrl+C: echo is still off")
+
+@case("Ctrl+C")
+def interrupted(path, fail):
+    """Ctrl+C at the second prompt: the tool ends by SIGINT, writes nothing, and echo is back."""
+    with Terminal(path) as terminal:
+        terminal.answer(PROMPTS[:1], [b"first"])
+        terminal.wait_for(PROMPTS[1])
+        os.write(terminal.master, b"sec\x03")
+        status = terminal.finish()
+        if status != -signal.SIGINT:
+            fail(f"status {status}, expected the signal SIGINT")
+        if not terminal.echo_is_on():
+            fail("echo is still off")
     if os.path.exists(path):
-        failures.append("Ctrl+C: a file was written")
-except TimeoutError as error:
-    failures.append(str(error))
-    terminal.process.kill()
+        fail("a file was written")
 
-# Ctrl+Z at the first prompt of a foreground job, as a shell runs it: the tool stops with the
-# echo back on, so that the shell's own line shows what is typed. Continued as fg does it (the
-# job still in the foreground, SIGCONT to its group), it hides the echo again and shows the
-# prompt again, and the passwords typed then are neither shown nor lost.
-path = os.path.join(WORK, "resumed.php")
-terminal = Terminal(path, as_job=True)
-job = None
-try:
-    terminal.wait_for(PROMPTS[0])
-    job = terminal.foreground_job()
-    if job == terminal.process.pid:
-        raise RuntimeError("the tool did not run as a job of its own")
-    os.write(terminal.master, b"\x1a")
-    wait_until(lambda: stopped(job), "Ctrl+Z did not stop the tool at its prompt")
-    if not terminal.echo_is_on():
-        failures.append("Ctrl+Z: echo is still off while the tool is stopped")
-    os.killpg(job, signal.SIGCONT)
-    terminal.wait_for(PROMPTS[0], times=2)
-    if terminal.echo_is_on():
-        failures.append("Ctrl+Z: echo is on at the prompt shown again after fg")
-    os.write(terminal.master, passwords[0] + b"\r")
-    for prompt, password in zip(PROMPTS[1:], passwords[1:]):
-        terminal.wait_for(prompt)
-        os.write(terminal.master, password + b"\r")
-    status = terminal.finish()
-    if status != 0:
-        failures.append(f"Ctrl+Z: status {status}: {terminal.shown!r}")
-    for password in passwords:
-        if password in terminal.shown:
-            failures.append(f"Ctrl+Z: the terminal showed the password {password!r}")
-    if not terminal.echo_is_on():
-        failures.append("Ctrl+Z: echo is still off after the tool ended")
-    if php_passwords(path) != passwords:
-        failures.append(f"Ctrl+Z: PHP read {php_passwords(path)!r}, typed {passwords!r}")
-except (TimeoutError, RuntimeError, subprocess.SubprocessError, OSError) as error:
-    failures.append(f"Ctrl+Z: {error}")
-    if job is not None:
-        try:
-            os.killpg(job, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-    terminal.process.kill()
+
+@case("Ctrl+Z")
+def resumed(path, fail):
+    """Ctrl+Z at the first prompt of a foreground job, as a shell runs it: the tool stops with
+    the echo back on, so that the shell's own line shows what is typed. Continued as fg does it
+    (the job still in the foreground, SIGCONT to its group), it hides the echo again and shows
+    the prompt again, and the passwords typed then are neither shown nor lost."""
+    with Terminal(path, as_job=True) as terminal:
+        terminal.wait_for(PROMPTS[0])
+        terminal.job = terminal.foreground_job()
+        if terminal.job == terminal.process.pid:
+            raise RuntimeError("the tool did not run as a job of its own")
+        os.write(terminal.master, b"\x1a")
+        wait_until(lambda: stopped(terminal.job), "Ctrl+Z did not stop the tool at its prompt")
+        if not terminal.echo_is_on():
+            fail("echo is still off while the tool is stopped")
+        os.killpg(terminal.job, signal.SIGCONT)
+        terminal.wait_for(PROMPTS[0], times=2)
+        for prompt in terminal.answer(PROMPTS, PASSWORDS):
+            fail(f"echo is on at the prompt {prompt!r} shown again after fg")
+        terminal.finish_typed(fail, PASSWORDS)
+
 
 for failure in failures:
     print("FAIL:", failure, file=sys.stderr)

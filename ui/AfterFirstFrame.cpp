@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace orvane {
+
 namespace {
 
 class FirstPaintWatcher : public QObject {
@@ -39,5 +41,7 @@ private:
 void AfterFirstFrame(QWidget* window, std::function<void()> work) {
     new FirstPaintWatcher(window, std::move(work));
 }
+
+} // namespace orvane
 
 #include "AfterFirstFrame.moc"

@@ -9,6 +9,8 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 
+namespace orvane {
+
 namespace {
 
 // A screen reader announces the tool's window as a frame, not as a plain pane, and each
@@ -28,3 +30,5 @@ void SetUpApplication() {
     QApplication::setDesktopFileName(QStringLiteral("example.orvane.ConfigBuilder"));
     QAccessible::installFactory(AccessibleRole);
 }
+
+} // namespace orvane

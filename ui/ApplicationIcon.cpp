@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace orvane {
+
 QIcon ApplicationIcon() {
     QIcon icon(QStringLiteral(":/orvane-config.png"));
     // The theme's sizes, as the build compiles them in (ORVANE_ICON_SIZES in CMakeLists.txt).
@@ -12,3 +14,5 @@ QIcon ApplicationIcon() {
                      QSize(size, size));
     return icon;
 }
+
+} // namespace orvane

@@ -8,6 +8,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace orvane {
+
 namespace {
 
 template <typename... Visitors> struct Overloaded : Visitors... { using Visitors::operator()...; };
@@ -69,3 +71,5 @@ void DecoratedPanel::paintEvent(QPaintEvent* event) {
                    decoration);
     }
 }
+
+} // namespace orvane

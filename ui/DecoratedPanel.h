@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+namespace orvane {
+
 // A white panel with the toolkit's raised edge that paints its decorations itself: grooved
 // frames, gradient separators and shadowed headings and captions. They take no input, focus or
 // part in the accessibility tree, so none of them needs a widget of its own. They are painted
@@ -42,3 +44,5 @@ private:
     std::vector<std::variant<Groove, Separator, const ShadowText*>> decorations_;
     std::list<ShadowText> texts_; // a QTextLayout stays where it was made
 };
+
+} // namespace orvane

@@ -6,6 +6,8 @@
 
 #include <QMessageBox>
 
+namespace orvane {
+
 QString WithFinalPeriod(QString message) {
     if (!message.isEmpty() && message.back() > u'.')
         message += u'.';
@@ -18,3 +20,5 @@ void ShowErrorBox(QWidget* parent, const QString& message) {
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
+
+} // namespace orvane

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "ui/FieldRows.h"
 
+namespace orvane {
+
 using orvane::Field;
 
 namespace {
@@ -26,3 +28,5 @@ static_assert(orvane::InFieldOrder(kRows));
 const FieldRow& Row(Field field) {
     return kRows[orvane::IndexOf(field)];
 }
+
+} // namespace orvane

@@ -6,6 +6,8 @@
 
 #include <QRgb>
 
+namespace orvane {
+
 // A value's row in the left panel: the object name of its entry field, the row's top within
 // the panel, and how the field behaves.
 struct FieldRow {
@@ -17,3 +19,5 @@ struct FieldRow {
 };
 
 const FieldRow& Row(orvane::Field field);
+
+} // namespace orvane

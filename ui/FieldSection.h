@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace orvane {
+
 // The fields under one heading of the left panel. It draws nothing (the panel paints the heading
 // and the rows); it exists so that a screen reader hears the heading as a group holding them.
 class FieldSection : public QWidget {
@@ -12,3 +14,5 @@ class FieldSection : public QWidget {
 public:
     FieldSection(const QString& heading, QWidget* parent);
 };
+
+} // namespace orvane

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <qdrawutil.h>
 
+namespace orvane {
+
 // One-pixel lines on an unscaled painter drawn as filled rectangles: the same pixels as the
 // aliased one-pixel pen, which strokes a line pixel by pixel and so made the window's few frames
 // cost as much to draw as its texts. A scaled painter (a dense display) keeps the pen, whose
@@ -48,3 +50,5 @@ inline void PaintGroove(QPainter& painter, const QRect& rect, const QPalette& pa
     painter.fillRect(x, y + h - 1, w, 1, light);
     painter.fillRect(x + w - 1, y, 1, h - 1, light);
 }
+
+} // namespace orvane

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+namespace orvane {
+
 FlatButton::FlatButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     setAttribute(Qt::WA_Hover);
     setAutoDefault(false);
@@ -52,3 +54,5 @@ void FlatButton::keyPressEvent(QKeyEvent* event) {
     }
     QPushButton::keyPressEvent(event);
 }
+
+} // namespace orvane

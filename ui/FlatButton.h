@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+namespace orvane {
+
 // A flat push button: a light face with a dark outline, an inner frame in the hot-track colour
 // while the mouse pointer is over it, and one in a light tint of the highlight colour while it
 // has the keyboard focus. Space or Enter presses it when it has the focus. The caption is drawn
@@ -29,3 +31,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+} // namespace orvane

@@ -15,10 +15,20 @@
 #include <limits>
 #include <memory>
 
+namespace orvane {
+
 namespace {
+
+// The text's colour while the field has the focus, readable on any focus colour the window uses.
+constexpr QRgb kFocusedText = 0x000000;
 
 bool IsLineBreak(QChar c) {
     return c == u'\r' || c == u'\n';
+}
+
+// `text` up to its first line break.
+QString FirstLine(const QString& text) {
+    return text.first(std::find_if(text.cbegin(), text.cend(), IsLineBreak) - text.cbegin());
 }
 
 // The last guard for text that reaches the field by other ways (setText, an input method): it
@@ -53,10 +63,6 @@ FlatEdit::FlatEdit(const QColor& focusColour, bool masked, QWidget* parent)
     setValidator(new SingleLineValidator(this));
     if (masked)
         setEchoMode(QLineEdit::Password);
-}
-
-QString FlatEdit::FirstLine(const QString& text) {
-    return text.first(std::find_if(text.cbegin(), text.cend(), IsLineBreak) - text.cbegin());
 }
 
 void FlatEdit::focusInEvent(QFocusEvent* event) {
@@ -158,5 +164,7 @@ void FlatEdit::dropEvent(QDropEvent* event) {
     event->setDropAction(cut.dropAction());
     event->setAccepted(cut.isAccepted());
 }
+
+} // namespace orvane
 
 #include "FlatEdit.moc"

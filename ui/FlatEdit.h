@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QLineEdit>
 
+namespace orvane {
+
 // A single-line entry field with a flat one-pixel frame in the hot-light colour, whose
 // background turns to its focus colour while it has the keyboard focus; its text is then drawn
 // in a fixed dark colour, readable on that fixed light colour under any system palette. It takes
@@ -16,11 +18,6 @@ class FlatEdit : public QLineEdit {
 
 public:
     FlatEdit(const QColor& focusColour, bool masked, QWidget* parent);
-
-    static constexpr QRgb kFocusedText = 0x000000;
-
-    // `text` up to its first line break.
-    static QString FirstLine(const QString& text);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -37,3 +34,5 @@ private:
 
     QColor focusColour_;
 };
+
+} // namespace orvane

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPalette>
 
+namespace orvane {
+
 void PaintGradientSeparator(QPainter& painter, const QRect& rect, Qt::Orientation orientation,
                             const QPalette& palette, int depth) {
     // The system's colours themselves, not their inactive shades: a separator looks the same
@@ -26,3 +28,5 @@ void PaintGradientSeparator(QPainter& painter, const QRect& rect, Qt::Orientatio
     gradient.setColorAt(1.0, face);
     painter.fillRect(rect, gradient);
 }
+
+} // namespace orvane

@@ -25,7 +25,7 @@
 #include <optional>
 #include <vector>
 
-using namespace orvane;
+namespace orvane {
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     // Each widget first lays out its text in the application font before it takes the window's;
@@ -195,3 +195,5 @@ void MainWindow::ClearFields() {
 void MainWindow::Quit() {
     QApplication::quit();
 }
+
+} // namespace orvane

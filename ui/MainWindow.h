@@ -10,11 +10,14 @@
 #include <memory>
 #include <string>
 
+class QFileDialog;
+class QPlainTextEdit;
+
+namespace orvane {
+
 class FlatButton;
 class FlatEdit;
 class NameOnlyFileIconProvider;
-class QFileDialog;
-class QPlainTextEdit;
 
 // The tool's only window: eight entry fields, the instructions, and the Save / Save Again,
 // Empty and X buttons. Save and Save Again share one place; only one of them is ever live.
@@ -55,3 +58,5 @@ private:
     QFileDialog* saveDialog_ = nullptr;
     QString proposedFileName_ = QStringLiteral("config.php");
 };
+
+} // namespace orvane

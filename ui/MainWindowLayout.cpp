@@ -18,7 +18,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-using namespace orvane;
+namespace orvane {
 
 namespace {
 
@@ -233,3 +233,5 @@ void MainWindow::CreateControls() {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     saveButton_->setFocus();
 }
+
+} // namespace orvane

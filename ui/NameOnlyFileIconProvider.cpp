@@ -8,6 +8,8 @@
 #include <QMimeType>
 #include <QStyle>
 
+namespace orvane {
+
 namespace {
 
 QIcon StyleIcon(QStyle::StandardPixmap pixmap) {
@@ -46,3 +48,5 @@ QString NameOnlyFileIconProvider::type(const QFileInfo& info) const {
         mimeDatabase_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
     return mimeType.comment().isEmpty() ? mimeType.name() : mimeType.comment();
 }
+
+} // namespace orvane

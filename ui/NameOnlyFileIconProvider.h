@@ -7,6 +7,8 @@
 #include <QMimeDatabase>
 #include <QString>
 
+namespace orvane {
+
 // Icons and type names for the save dialog's file list, told from each file's name and kind
 // alone. Qt's own provider, and the desktop themes it asks, open files to guess their type by
 // content; a read that never returns (/proc/kmsg) would hang the dialog and the whole tool.
@@ -28,3 +30,5 @@ private:
     QIcon fileIcon_;
     QIcon fileLinkIcon_;
 };
+
+} // namespace orvane

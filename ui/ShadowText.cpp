@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace orvane {
+
 ShadowText::ShadowText(const QString& text, const QFont& font, const QColor& colour,
                        const QColor& shadow, const QRect& rect)
     : layout_(text, font), colour_(colour), shadow_(shadow), rect_(rect) {
@@ -26,3 +28,5 @@ void ShadowText::Paint(QPainter& painter) const {
     layout_.draw(&painter, rect_.topLeft());
     painter.restore();
 }
+
+} // namespace orvane

@@ -9,6 +9,8 @@
 
 class QPainter;
 
+namespace orvane {
+
 // One line of text with a shadow: drawn first in the shadow colour 2 pixels right and 2 pixels
 // down, then in its own colour at its place, both clipped to its rectangle. The text is shaped
 // once, when it is made, and both drawings use that one layout.
@@ -30,3 +32,5 @@ private:
     QColor shadow_;
     QRect rect_;
 };
+
+} // namespace orvane

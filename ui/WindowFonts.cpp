@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFontDatabase>
 
+namespace orvane {
+
 namespace {
 
 const QString kTahoma = QStringLiteral("Tahoma");
@@ -38,3 +40,5 @@ QFont TahomaFont(int pixelSize, bool bold, bool italic) {
     font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
+
+} // namespace orvane

@@ -21,27 +21,12 @@
 namespace orvane::filereplace::posix {
 namespace {
 
-bool InGroup(gid_t group) {
-    if (group == ::getegid())
-        return true;
-    const int count = ::getgroups(0, nullptr);
-    if (count <= 0)
-        return false;
-    std::vector<gid_t> groups(static_cast<std::size_t>(count));
-    const int got = ::getgroups(count, groups.data());
-    for (int i = 0; i < got; ++i) {
-        if (groups[static_cast<std::size_t>(i)] == group)
-            return true;
-    }
-    return false;
-}
-
 // The superuser may give any owner; anyone else only keeps their own and picks among the
 // groups they belong to.
 bool MayGiveOwner(const struct stat& status) {
     if (::geteuid() == 0)
         return true;
-    return status.st_uid == ::geteuid() && InGroup(status.st_gid);
+    return status.st_uid == ::geteuid() && MayGiveGroup(status.st_gid);
 }
 
 // A file bind-mounted over its name cannot be renamed over; it lives on another mount than its
@@ -359,3 +344,19 @@ std::error_code KeepModeAfterWriting(int fd, mode_t mode) {
 }
 
 } // namespace orvane::filereplace::posix
+
+namespace orvane::filereplace {
+
+bool MayGiveGroup(unsigned group) {
+    if (::geteuid() == 0 || group == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 &&
+           std::find(groups.begin(), groups.begin() + got, gid_t(group)) != groups.begin() + got;
+}
+
+} // namespace orvane::filereplace

@@ -6,14 +6,15 @@
 
 #include <cstddef>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace orvane::filereplace::windows {
 
-// Each returns false with GetLastError() saying why.
-bool WriteAllAt(HANDLE file, std::string_view bytes, LONGLONG offset);
-// ERROR_FILE_TOO_LARGE for a file of more than `largest` bytes, none of which is read.
-bool ReadAll(HANDLE file, std::vector<char>& bytes, std::size_t largest);
-bool SetSize(HANDLE file, LONGLONG size);
+[[nodiscard]] std::error_code WriteAllAt(HANDLE file, std::string_view bytes, LONGLONG offset);
+// Refusal::TooLarge for a file of more than `largest` bytes, none of which is read.
+[[nodiscard]] std::error_code ReadAll(HANDLE file, std::vector<char>& bytes, std::size_t largest);
+[[nodiscard]] std::error_code SetSize(HANDLE file, LONGLONG size);
+[[nodiscard]] std::error_code Flush(HANDLE file);
 
 } // namespace orvane::filereplace::windows

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "filereplace/windows/PathNames.h"
 
+#include "filereplace/windows/SystemError.h"
+
 #include <array>
 #include <cwctype>
 #include <vector>
@@ -52,25 +54,26 @@ bool NamesDevice(std::wstring_view path) {
            IsPortNumber(name[3]);
 }
 
-std::wstring ExtendedPath(const std::wstring& path) {
-    if (StartsWith(path, L"\\\\?\\"))
-        return path;
-    std::vector<wchar_t> full(MAX_PATH);
-    for (;;) {
-        const DWORD length =
-            ::GetFullPathNameW(path.c_str(), DWORD(full.size()), full.data(), nullptr);
-        if (length == 0)
-            return {};
-        if (length < full.size()) {
-            const std::wstring clean(full.data(), length);
-            if (StartsWith(clean, L"\\\\?\\") || StartsWith(clean, L"\\\\.\\"))
-                return clean;
-            if (StartsWith(clean, L"\\\\"))
-                return L"\\\\?\\UNC\\" + clean.substr(2);
-            return L"\\\\?\\" + clean;
-        }
-        full.resize(length);
+std::error_code ExtendedPath(const std::wstring& path, std::wstring& extended) {
+    if (StartsWith(path, L"\\\\?\\")) {
+        extended = path;
+        return {};
     }
+    std::vector<wchar_t> full(MAX_PATH);
+    DWORD length = 0;
+    while ((length = ::GetFullPathNameW(path.c_str(), DWORD(full.size()), full.data(), nullptr)) >=
+           full.size())
+        full.resize(length); // the size needed, its terminating null included
+    if (length == 0)
+        return LastError();
+    const std::wstring clean(full.data(), length);
+    if (StartsWith(clean, L"\\\\?\\") || StartsWith(clean, L"\\\\.\\"))
+        extended = clean;
+    else if (StartsWith(clean, L"\\\\"))
+        extended = L"\\\\?\\UNC\\" + clean.substr(2);
+    else
+        extended = L"\\\\?\\" + clean;
+    return {};
 }
 
 std::wstring FolderOf(const std::wstring& path) {

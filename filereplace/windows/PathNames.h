@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace orvane::filereplace::windows {
 
@@ -12,10 +13,10 @@ namespace orvane::filereplace::windows {
 // trailing dots and spaces, or when `path` is in the device namespace (\\.\ or \\?\GLOBALROOT).
 bool NamesDevice(std::wstring_view path);
 
-// `path` made absolute and clean (separators, "." and "..", trailing dots and spaces) the way
-// Windows reads it, then written with the \\?\ prefix, which lifts the MAX_PATH limit. Empty, with
-// GetLastError() saying why, when it cannot be made absolute.
-std::wstring ExtendedPath(const std::wstring& path);
+// Sets `extended` to `path` made absolute and clean (separators, "." and "..", trailing dots and
+// spaces) the way Windows reads it, then written with the \\?\ prefix, which lifts the MAX_PATH
+// limit; or says why it cannot be made absolute.
+[[nodiscard]] std::error_code ExtendedPath(const std::wstring& path, std::wstring& extended);
 
 // The folder part of an absolute path, with its final separator.
 std::wstring FolderOf(const std::wstring& path);

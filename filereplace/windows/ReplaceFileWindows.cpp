@@ -50,6 +50,7 @@
 #include "filereplace/windows/ReturnBackup.h"
 #include "filereplace/windows/RewriteInPlace.h"
 #include "filereplace/windows/StaleTemporaries.h"
+#include "filereplace/windows/SystemError.h"
 #include "filereplace/windows/TemporaryFile.h"
 
 #include <chrono>
@@ -59,6 +60,9 @@
 namespace orvane::filereplace {
 namespace {
 
+using windows::Is;
+using windows::LastError;
+using windows::SystemError;
 using windows::TemporaryFile;
 using windows::UniqueHandle;
 
@@ -66,17 +70,13 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // Between two attempts while another program holds the file.
 constexpr std::chrono::milliseconds kWaitStep{50};
 
-std::error_code SystemError(DWORD code) {
-    return {static_cast<int>(code), std::system_category()};
-}
-
-std::error_code LastError() {
-    return SystemError(::GetLastError());
-}
-
 // Another program has the file open without sharing what this open needs, or has locked it.
-bool HeldByAnother(DWORD error) {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+bool HeldByAnother(const std::error_code& error) {
+    return Is(error, ERROR_SHARING_VIOLATION) || Is(error, ERROR_LOCK_VIOLATION);
+}
+
+bool NameTaken(const std::error_code& error) {
+    return Is(error, ERROR_ALREADY_EXISTS) || Is(error, ERROR_FILE_EXISTS);
 }
 
 // How long a save has waited for other programs to let go of the file.
@@ -157,12 +157,14 @@ void Settle(const std::wstring& path, std::optional<DWORD> attributes = std::nul
 // Writes the new bytes into the temporary file, to stay once its handle is closed, ready to take
 // a name.
 std::optional<Failure> WriteTemporary(TemporaryFile& temporary, std::string_view bytes) {
-    if (temporary.Name().empty())
-        return Failure::Before(LastError());
+    if (const std::error_code error = temporary.Open(true))
+        return Failure::Before(error);
     // Every byte must be on the disk before the file may take the target's place.
-    if (!windows::WriteAllAt(temporary.Handle(), bytes, 0) ||
-        !::FlushFileBuffers(temporary.Handle()) || !temporary.Keep() || !temporary.Close())
-        return Failure::Writing(LastError());
+    std::error_code error;
+    if ((error = windows::WriteAllAt(temporary.Handle(), bytes, 0)) ||
+        (error = windows::Flush(temporary.Handle())) || (error = temporary.Keep()) ||
+        (error = temporary.Close()))
+        return Failure::Writing(error);
     return std::nullopt;
 }
 
@@ -172,25 +174,25 @@ std::optional<Failure> WriteTemporary(TemporaryFile& temporary, std::string_view
 std::optional<Failure> CreateNew(const std::wstring& target, std::string_view bytes) {
     const std::wstring folder = windows::FolderOf(target);
     windows::RemoveStaleTemporaries(folder);
-    TemporaryFile temporary = TemporaryFile::In(folder, L"new", true);
+    TemporaryFile temporary(folder, L"new");
     if (std::optional<Failure> failure = WriteTemporary(temporary, bytes))
         return failure;
     if (::CreateHardLinkW(target.c_str(), temporary.Name().c_str(), nullptr)) {
         Settle(target);
         return std::nullopt; // the temporary name goes with `temporary`
     }
-    DWORD error = ::GetLastError();
-    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
+    std::error_code error = LastError();
+    if (!NameTaken(error)) {
         if (::MoveFileExW(temporary.Name().c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
             temporary.Release();
             Settle(target);
             return std::nullopt;
         }
-        error = ::GetLastError();
+        error = LastError();
     }
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-        return Failure::Before(SystemError(error)); // the other file is left as it is
-    return Failure::Writing(SystemError(error));
+    if (NameTaken(error))
+        return Failure::Before(error); // the other file is left as it is
+    return Failure::Writing(error);
 }
 
 // Whether ReplaceFileW may have failed for another program that had the file at `path` open
@@ -199,7 +201,7 @@ std::optional<Failure> CreateNew(const std::wstring& target, std::string_view by
 bool MayBeHeld(const std::wstring& path) {
     const UniqueHandle file(::CreateFileW(path.c_str(), DELETE | SYNCHRONIZE, kShareAll, nullptr,
                                           OPEN_EXISTING, 0, nullptr));
-    return file.Valid() || HeldByAnother(::GetLastError());
+    return file.Valid() || HeldByAnother(LastError());
 }
 
 // Puts the new bytes in place of the existing target, whose attributes are `attributes`.
@@ -211,26 +213,26 @@ std::optional<Failure> ReplaceExisting(const std::wstring& target, std::string_v
                                        DWORD attributes, Patience& patience) {
     const std::wstring folder = windows::FolderOf(target);
     windows::RemoveStaleTemporaries(folder);
-    TemporaryFile temporary = TemporaryFile::In(folder, L"new", true);
+    TemporaryFile temporary(folder, L"new");
     if (std::optional<Failure> failure = WriteTemporary(temporary, bytes))
         return failure;
-    TemporaryFile backup = TemporaryFile::In(folder, L"old", false);
-    if (backup.Name().empty())
-        return Failure::Writing(LastError());
-    backup.Close();
+    TemporaryFile backup(folder, L"old");
+    if (const std::error_code error = backup.Open(false))
+        return Failure::Writing(error);
+    static_cast<void>(backup.Close()); // only its name is needed
     while (!::ReplaceFileW(target.c_str(), temporary.Name().c_str(), backup.Name().c_str(), 0,
                            nullptr, nullptr)) {
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+        const std::error_code error = LastError();
+        if (Is(error, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2))
             return windows::ReturnBackup(backup, target);
         // Both files have their names as before. Wine says that one is held as such; Windows
         // says which file it could not move, for whatever reason.
         const bool held =
-            HeldByAnother(error) || ((error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
-                                      error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) &&
+            HeldByAnother(error) || ((Is(error, ERROR_UNABLE_TO_REMOVE_REPLACED) ||
+                                      Is(error, ERROR_UNABLE_TO_MOVE_REPLACEMENT)) &&
                                      MayBeHeld(target) && MayBeHeld(temporary.Name()));
         if (!held)
-            return Failure::Writing(SystemError(error));
+            return Failure::Writing(error);
         if (std::optional<Failure> failure = patience.Wait())
             return failure;
     }
@@ -264,8 +266,7 @@ std::optional<Failure> RewriteOpenFile(HANDLE file, const std::wstring& folder,
 // A failure that waiting for another program may end.
 bool HeldByAnother(const std::optional<Failure>& failure) {
     return failure && failure->stage == Failure::Stage::BeforeWriting &&
-           failure->reason.category() == std::system_category() &&
-           HeldByAnother(DWORD(failure->reason.value()));
+           HeldByAnother(failure->reason);
 }
 
 // One attempt at replacing the file at `target`: a failure for a program that held the file is
@@ -275,10 +276,10 @@ std::optional<Failure> ReplaceOnce(const std::wstring& target, std::string_view 
                                    std::string_view inertStart, Patience& patience) {
     UniqueHandle file = LookAt(target);
     if (!file.Valid()) {
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND)
+        const std::error_code error = LastError();
+        if (Is(error, ERROR_FILE_NOT_FOUND))
             return CreateNew(target, bytes);
-        return Failure::Before(SystemError(error));
+        return Failure::Before(error);
     }
     if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
         return Failure::Before(make_error_code(Refusal::Device));
@@ -307,7 +308,7 @@ std::optional<Failure> ReplaceOnce(const std::wstring& target, std::string_view 
         if (!replaced.Valid())
             return Failure::Before(LastError());
     }
-    file.Close(); // ReplaceFileW opens it by name
+    static_cast<void>(file.Close()); // ReplaceFileW opens it by name; nothing was written
     return ReplaceExisting(final, bytes, information.dwFileAttributes, patience);
 }
 
@@ -319,9 +320,9 @@ std::optional<Failure> Replace(const std::filesystem::path& path, std::string_vi
     // Before anything is opened: opening a device may already act on it.
     if (windows::NamesDevice(path.native()))
         return Failure::Before(make_error_code(Refusal::Device));
-    const std::wstring target = windows::ExtendedPath(path.native());
-    if (target.empty())
-        return Failure::Before(LastError());
+    std::wstring target;
+    if (const std::error_code error = windows::ExtendedPath(path.native(), target))
+        return Failure::Before(error);
 
     Patience patience(pause);
     for (;;) {
@@ -338,20 +339,22 @@ std::optional<Failure> CreateNew(const std::filesystem::path& path, std::string_
     const auto taken = [] { return Failure::Before(std::make_error_code(std::errc::file_exists)); };
     if (windows::NamesDevice(path.native()))
         return Failure::Before(make_error_code(Refusal::Device));
-    const std::wstring target = windows::ExtendedPath(path.native());
-    if (target.empty())
-        return Failure::Before(LastError());
+    std::wstring target;
+    if (const std::error_code error = windows::ExtendedPath(path.native(), target))
+        return Failure::Before(error);
     // The name itself, not what a link there leads to: a link counts as taken.
     if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
         return taken();
-    if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND)
-        return Failure::Before(SystemError(error));
+    if (const std::error_code error = LastError(); !Is(error, ERROR_FILE_NOT_FOUND))
+        return Failure::Before(error);
     std::optional<Failure> failure = CreateNew(target, bytes);
-    if (failure && failure->reason.category() == std::system_category() &&
-        (failure->reason.value() == ERROR_ALREADY_EXISTS ||
-         failure->reason.value() == ERROR_FILE_EXISTS))
+    if (failure && NameTaken(failure->reason))
         return taken();
     return failure;
+}
+
+bool MayGiveGroup(unsigned /*group*/) {
+    return false;
 }
 
 } // namespace orvane::filereplace

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "filereplace/windows/TemporaryFile.h"
 
+#include "filereplace/windows/SystemError.h"
+
 #include <array>
 
 namespace orvane::filereplace::windows {
@@ -30,11 +32,13 @@ bool SetMark(HANDLE handle, DWORD attributes = 0) {
     return ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
-bool MarkForDeletion(HANDLE handle, bool doomed) {
+std::error_code MarkForDeletion(HANDLE handle, bool doomed) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = doomed;
     return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
-                                        sizeof disposition) != 0;
+                                        sizeof disposition)
+               ? std::error_code()
+               : LastError();
 }
 
 // Reads a decimal number up to `end` or the end of `text`; false if there is none.
@@ -57,11 +61,11 @@ bool TakeNumber(std::wstring_view& text, wchar_t end, DWORD& number) {
 
 } // namespace
 
-TemporaryFile TemporaryFile::In(const std::wstring& folder, const wchar_t* tag, bool doomed) {
-    const std::wstring prefix = folder + std::wstring(kStart) + tag + L"-" +
+std::error_code TemporaryFile::Open(bool doomed) {
+    const std::wstring prefix = folder_ + std::wstring(kStart) + tag_ + L"-" +
                                 std::to_wstring(::GetCurrentProcessId()) + L"-";
-    DWORD error = ERROR_FILE_EXISTS;
-    for (unsigned attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
+    std::error_code error = SystemError(ERROR_FILE_EXISTS);
+    for (unsigned attempt = 0; attempt < 100 && Is(error, ERROR_FILE_EXISTS); ++attempt) {
         std::wstring name = prefix + std::to_wstring(attempt);
         UniqueHandle handle(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
@@ -70,24 +74,25 @@ TemporaryFile TemporaryFile::In(const std::wstring& folder, const wchar_t* tag, 
             // deletion mark is removed by the next save.
             SetMark(handle.Get());
             if (doomed)
-                MarkForDeletion(handle.Get(), true);
-            return TemporaryFile(std::move(name), std::move(handle));
+                static_cast<void>(MarkForDeletion(handle.Get(), true));
+            name_ = std::move(name);
+            handle_ = std::move(handle);
+            return {};
         }
-        error = ::GetLastError();
+        error = LastError();
     }
-    ::SetLastError(error);
-    return TemporaryFile(std::wstring(), UniqueHandle());
+    return error;
 }
 
 TemporaryFile::~TemporaryFile() {
-    if (handle_.Valid() && !name_.empty() && MarkForDeletion(handle_.Get(), true))
+    if (handle_.Valid() && !name_.empty() && !MarkForDeletion(handle_.Get(), true))
         return; // goes with the handle
-    handle_.Close();
+    static_cast<void>(handle_.Close());
     if (!name_.empty())
         ::DeleteFileW(name_.c_str());
 }
 
-bool TemporaryFile::Keep() {
+std::error_code TemporaryFile::Keep() {
     return MarkForDeletion(handle_.Get(), false);
 }
 

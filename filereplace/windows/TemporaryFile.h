@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace orvane::filereplace::windows {
 
@@ -17,22 +18,22 @@ namespace orvane::filereplace::windows {
 // Release() said that it has become something to keep.
 class TemporaryFile {
 public:
-    // Makes the file new, never opening an existing one; on failure Name() is empty and
-    // GetLastError() says why. `tag` tells the temporary files of one replacement apart. While
-    // `doomed` and open, the file is marked for deletion, so that it goes with a process that is
-    // killed; Keep() lifts the mark.
-    static TemporaryFile In(const std::wstring& folder, const wchar_t* tag, bool doomed);
-
+    // `tag` tells the temporary files of one replacement apart.
+    TemporaryFile(std::wstring folder, const wchar_t* tag)
+        : folder_(std::move(folder)), tag_(tag) {}
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile();
 
+    // Makes the file new, never opening an existing one. While `doomed` and open, the file is
+    // marked for deletion, so that it goes with a process that is killed; Keep() lifts the mark.
+    [[nodiscard]] std::error_code Open(bool doomed);
     HANDLE Handle() const { return handle_.Get(); }
     const std::wstring& Name() const { return name_; }
     // Lifts the deletion mark, so that the file outlives its handle.
-    bool Keep();
-    // Closes the handle; false when closing failed (the last buffered bytes may be lost).
-    bool Close() { return handle_.Close(); }
+    [[nodiscard]] std::error_code Keep();
+    // Closes the handle; a failure means that the last buffered bytes may be lost.
+    [[nodiscard]] std::error_code Close() { return handle_.Close(); }
     // The file is no longer this object's to delete.
     void Release() { name_.clear(); }
     // Hides and marks the file that has the name now, which may be another one than was made (the
@@ -41,15 +42,14 @@ public:
 
     // True when `name` is of the pattern above; `process` is then the process that made it.
     static bool IsTemporaryName(std::wstring_view name, DWORD& process);
-    // True when the file open as `file` has the last-access time that In() gives: 1970-01-01
+    // True when the file open as `file` has the last-access time that Open() gives: 1970-01-01
     // 00:00:00.2718281 UTC.
     static bool CarriesMark(HANDLE file);
 
 private:
-    TemporaryFile(std::wstring name, UniqueHandle handle)
-        : name_(std::move(name)), handle_(std::move(handle)) {}
-
-    std::wstring name_;
+    std::wstring folder_;
+    const wchar_t* tag_;
+    std::wstring name_; // empty until made, and once released
     UniqueHandle handle_;
 };
 

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #pragma once
 
+#include "filereplace/windows/SystemError.h"
+
+#include <system_error>
 #include <utility>
 #include <windows.h>
 
@@ -20,15 +23,15 @@ public:
     }
     UniqueHandle(const UniqueHandle&) = delete;
     UniqueHandle& operator=(const UniqueHandle&) = delete;
-    ~UniqueHandle() { Close(); }
+    ~UniqueHandle() { static_cast<void>(Close()); }
 
     HANDLE Get() const { return handle_; }
     bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    // False when closing failed (the last buffered bytes may be lost).
-    bool Close() {
+    // A failure means that the last buffered bytes may be lost.
+    [[nodiscard]] std::error_code Close() {
         const bool closed = !Valid() || ::CloseHandle(handle_);
         handle_ = INVALID_HANDLE_VALUE;
-        return closed;
+        return closed ? std::error_code() : LastError();
     }
 
 private:
