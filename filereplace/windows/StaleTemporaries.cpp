@@ -70,9 +70,9 @@ void RemoveStaleTemporaries(const std::wstring& folder) {
         return;
     const PSID userSid = reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid;
     WIN32_FIND_DATAW found{};
-    const HANDLE search =
-        ::FindFirstFileExW((folder + L".~ov*").c_str(), FindExInfoBasic, &found,
-                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    const HANDLE search = ::FindFirstFileExW(
+        (folder + std::wstring(TemporaryFile::kNameStart) + L"*").c_str(), FindExInfoBasic, &found,
+        FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {

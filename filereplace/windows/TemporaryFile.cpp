@@ -10,7 +10,6 @@ namespace orvane::filereplace::windows {
 namespace {
 
 constexpr std::array<std::wstring_view, 2> kTags{L"new", L"old"};
-constexpr std::wstring_view kStart = L".~ov";
 
 // The mark of a temporary file, as a last-access time in 100 ns since 1601: 1970-01-01
 // 00:00:00.2718281 UTC, the one on POSIX as far as Windows' times reach. It is the one time that
@@ -62,7 +61,7 @@ bool TakeNumber(std::wstring_view& text, wchar_t end, DWORD& number) {
 } // namespace
 
 std::error_code TemporaryFile::Open(bool doomed) {
-    const std::wstring prefix = folder_ + std::wstring(kStart) + tag_ + L"-" +
+    const std::wstring prefix = folder_ + std::wstring(kNameStart) + tag_ + L"-" +
                                 std::to_wstring(::GetCurrentProcessId()) + L"-";
     std::error_code error = SystemError(ERROR_FILE_EXISTS);
     for (unsigned attempt = 0; attempt < 100 && Is(error, ERROR_FILE_EXISTS); ++attempt) {
@@ -115,9 +114,9 @@ bool TemporaryFile::CarriesMark(HANDLE file) {
 }
 
 bool TemporaryFile::IsTemporaryName(std::wstring_view name, DWORD& process) {
-    if (name.substr(0, kStart.size()) != kStart)
+    if (name.substr(0, kNameStart.size()) != kNameStart)
         return false;
-    name.remove_prefix(kStart.size());
+    name.remove_prefix(kNameStart.size());
     bool tagged = false;
     for (const std::wstring_view tag : kTags) {
         if (name.substr(0, tag.size()) == tag && name.substr(tag.size(), 1) == L"-") {

@@ -40,6 +40,8 @@ public:
     // old file moved to a backup name), so that a later save removes it if this one cannot.
     void MarkAgain();
 
+    // How every temporary's name starts, for a search of the folder.
+    static constexpr std::wstring_view kNameStart = L".~ov";
     // True when `name` is of the pattern above; `process` is then the process that made it.
     static bool IsTemporaryName(std::wstring_view name, DWORD& process);
     // True when the file open as `file` has the last-access time that Open() gives: 1970-01-01
