@@ -5,13 +5,15 @@
 #include <QCoreApplication>
 
 #ifdef Q_OS_UNIX
-
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace orvane {
+
+#ifdef Q_OS_UNIX
 
 namespace {
 
