@@ -63,7 +63,7 @@ QStringList ArgumentsAsText(int argc, char* argv[]) {
 #else
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << orvane::DecodeSystemText(argv[i]);
+        arguments << DecodeSystemText(argv[i]);
     return arguments;
 #endif
 }

@@ -192,7 +192,7 @@ QString ReadHiddenLine(const QString& prompt) {
         line = ReadLine([&tty] { return ReadByte(tty.Input()); });
     }
     WriteAll(tty.Output(), "\n");
-    return orvane::DecodeSystemText(line.value_or(std::string()));
+    return DecodeSystemText(line.value_or(std::string()));
 }
 
 } // namespace orvane

@@ -18,7 +18,7 @@ HANDLE Input() {
 
 [[noreturn]] void ThrowInputError(DWORD code) {
     throw std::runtime_error("Cannot read standard input: " +
-                             orvane::SystemErrorText(int(code)).toStdString());
+                             SystemErrorText(int(code)).toStdString());
 }
 
 [[noreturn]] void ThrowLineTooLong() {

@@ -8,7 +8,6 @@
 #include "config/SaveConfigFile.h"
 #include "config/TextEncoding.h"
 #include "filereplace/ReplaceFile.h"
-#include "ui/ErrorBox.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -18,9 +18,9 @@ struct WriteRequest {
     QString path; // as given; "-" is standard output
     bool force = false;
     bool verbose = false;
-    std::optional<QString> group;     // --group, as given (a name or a number)
-    std::optional<unsigned> mode;     // --mode, the permission bits
-    orvane::FieldMap<QString> values; // the five values that are not passwords; passwords empty
+    std::optional<QString> group; // --group, as given (a name or a number)
+    std::optional<unsigned> mode; // --mode, the permission bits
+    FieldMap<QString> values;     // the five values that are not passwords; passwords empty
 
     bool ToStandardOutput() const { return path == QLatin1String("-"); }
 };

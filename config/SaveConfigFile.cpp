@@ -41,6 +41,12 @@ QString CannotCreateMessage(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot create file \"%1\". %2").arg(ShownPath(path), reason);
 }
 
+QString WithFinalPeriod(QString message) {
+    if (!message.isEmpty() && message.back() > u'.')
+        message += u'.';
+    return message;
+}
+
 static_assert(std::is_same_v<WaitForFile, filereplace::Pause>,
               "the window's wait is handed on as it is");
 

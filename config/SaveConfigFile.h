@@ -56,4 +56,8 @@ QString ShownPath(const QString& path);
 // was written.
 QString CannotCreateMessage(const QString& path, const QString& reason);
 
+// The message as the user reads it, in the error box or on standard error: a period is added
+// when the last character sorts above the period, so that a sentence ends with exactly one.
+QString WithFinalPeriod(QString message);
+
 } // namespace orvane

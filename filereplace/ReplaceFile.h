@@ -54,9 +54,10 @@ struct Rights {
     std::optional<unsigned> mode;  // permission bits, 07777 at most
 };
 
+#ifndef _WIN32
 // Whether this process may give a file `group`: the superuser any, others one they are in.
-// Always false on Windows, whose files have no such group.
 bool MayGiveGroup(unsigned group);
+#endif
 
 // Why and when a replacement stopped.
 struct Failure {

@@ -6,7 +6,6 @@
 #include "config/SystemErrorText.h"
 #include "tests/PosixTestSupport.h"
 #include "tests/TestSupport.h"
-#include "ui/ErrorBox.h"
 
 #include <QDir>
 #include <QFileInfo>

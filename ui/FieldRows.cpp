@@ -4,14 +4,12 @@
 
 namespace orvane {
 
-using orvane::Field;
-
 namespace {
 
 constexpr QRgb kFieldFocus = 0xF7F7F7;
 constexpr QRgb kPasswordFocus = 0xFFE8E9;
 
-constexpr std::array<FieldRow, orvane::kFieldCount> kRows{{
+constexpr std::array<FieldRow, kFieldCount> kRows{{
     {Field::Host, "databaseHostField", 40, false, kFieldFocus},
     {Field::Name, "databaseNameField", 72, false, kFieldFocus},
     {Field::User, "databaseUsernameField", 104, false, kFieldFocus},
@@ -21,12 +19,12 @@ constexpr std::array<FieldRow, orvane::kFieldCount> kRows{{
     {Field::AddMemberPassword, "addMemberPasswordField", 280, true, kPasswordFocus},
     {Field::TablePrefix, "tablePrefixField", 336, false, kFieldFocus},
 }};
-static_assert(orvane::InFieldOrder(kRows));
+static_assert(InFieldOrder(kRows));
 
 } // namespace
 
 const FieldRow& Row(Field field) {
-    return kRows[orvane::IndexOf(field)];
+    return kRows[IndexOf(field)];
 }
 
 } // namespace orvane

@@ -11,13 +11,13 @@ namespace orvane {
 // A value's row in the left panel: the object name of its entry field, the row's top within
 // the panel, and how the field behaves.
 struct FieldRow {
-    orvane::Field field;
+    Field field;
     const char* objectName;
     int top;
     bool masked; // a password: its field shows mask characters
     QRgb focusColour;
 };
 
-const FieldRow& Row(orvane::Field field);
+const FieldRow& Row(Field field);
 
 } // namespace orvane

@@ -41,14 +41,14 @@ private:
     void ClearFields();
     void Quit();
 
-    orvane::ConfigValues ReadConfigValues() const;
+    ConfigValues ReadConfigValues() const;
     void SwitchToSavedOnce();
     void AskForPathAndSave(const std::string& text);
     void SaveWaitingResponsively(const QString& path, const std::string& text);
     // Made when it is first needed and kept for the rest of the run, with the last name chosen.
     QFileDialog* SaveDialog();
 
-    orvane::FieldMap<FlatEdit*> fields_;
+    FieldMap<FlatEdit*> fields_;
     FlatButton* saveButton_ = nullptr;
     FlatButton* saveAgainButton_ = nullptr;
     FlatButton* clearButton_ = nullptr;

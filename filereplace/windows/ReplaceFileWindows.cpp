@@ -353,8 +353,4 @@ std::optional<Failure> CreateNew(const std::filesystem::path& path, std::string_
     return failure;
 }
 
-bool MayGiveGroup(unsigned /*group*/) {
-    return false;
-}
-
 } // namespace orvane::filereplace

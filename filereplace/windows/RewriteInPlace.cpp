@@ -40,7 +40,7 @@ std::error_code WriteNew(HANDLE file, std::string_view bytes, LONGLONG oldSize,
 }
 
 // Best effort, in the same order, behind the inert start; false when the old bytes are not all
-// back. The write that failed first is what is reported.
+// back. The save reports the failure of the new bytes either way.
 bool PutBack(HANDLE file, std::string_view old, std::string_view inertStart) {
     const std::size_t head = std::min(old.size(), inertStart.size());
     return !WriteAllAt(file, inertStart.substr(0, head), 0) &&
