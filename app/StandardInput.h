@@ -16,7 +16,8 @@ namespace orvane {
 
 #ifndef Q_OS_WIN
 // Gives standard input, output and error, where they were closed, a stand-in on the null device
-// (one that cannot be read for standard input), so that no file the tool opens takes their place.
+// (one that cannot be read for standard input, nor written for standard output), so that no
+// file the tool opens takes their place and the tool can still tell that they were closed.
 // Called first thing, before Qt opens anything. (Windows gives a closed one no number to take.)
 void KeepStandardStreamsOpen();
 #endif

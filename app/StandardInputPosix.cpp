@@ -28,8 +28,10 @@ struct termios terminalBeforePrompt {};
 struct termios terminalHidden {};
 std::string promptBytes;
 
+// What was typed of the hidden line is dropped, as getpass does: left queued, the shell would
+// show it on its command line.
 void RestoreTerminalAndResend(int number) {
-    ::tcsetattr(terminal, TCSANOW, &terminalBeforePrompt);
+    ::tcsetattr(terminal, TCSAFLUSH, &terminalBeforePrompt);
     ::signal(number, SIG_DFL);
     ::raise(number);
 }
@@ -117,9 +119,11 @@ void KeepStandardStreamsOpen() {
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
-        // The next descriptor opened takes the lowest free number, this one; standard input
-        // gets one that cannot be read, so that reading it still says it was closed.
-        const int opened = ::open("/dev/null", O_WRONLY | O_NOCTTY);
+        // The next descriptor opened takes the lowest free number, this one. Standard input
+        // gets one that cannot be read and standard output one that cannot be written, so that
+        // the tool still says it was closed rather than reading nothing or writing nowhere.
+        const int opened =
+            ::open("/dev/null", (fd == STDOUT_FILENO ? O_RDONLY : O_WRONLY) | O_NOCTTY);
         if (opened >= 0 && opened != fd)
             ::close(opened); // a lower one was taken meanwhile: nothing to do
     }

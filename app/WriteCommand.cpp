@@ -3,6 +3,7 @@
 #include "app/WriteCommand.h"
 
 #include "app/ConsoleText.h"
+#include "app/HeldSignals.h"
 #include "app/StandardInput.h"
 #include "config/ConfigText.h"
 #include "config/SaveConfigFile.h"
@@ -92,9 +93,24 @@ void ReadPasswords(FieldMap<QString>& texts) {
 
 // The text on standard output, byte for byte (the CR LF line ends are the file's own).
 void WriteToStandardOutput(const std::string& text) {
-    if (!WriteBytes(stdout, text))
-        throw std::runtime_error(std::string("Cannot write standard output: ") +
-                                 std::strerror(errno));
+    if (WriteBytes(stdout, text))
+        return;
+    // A closed standard output was given a stand-in at start-up that cannot be written (see
+    // KeepStandardStreamsOpen).
+    if (errno == EBADF)
+        throw std::runtime_error("Cannot write standard output: it is closed");
+    throw std::runtime_error(std::string("Cannot write standard output: ") + std::strerror(errno));
+}
+
+// Saves as the window does; a signal that would end the tool meanwhile waits until the file is
+// whole (or ends a wait for another program, having changed nothing), then ends it.
+NewFile Save(const QString& path, const std::string& text, bool force, const FileRights& rights) {
+    HeldSignals held;
+    if (!force)
+        return CreateConfigFile(path, text, rights);
+    SaveConfigFile(
+        path, text, [&held](std::chrono::milliseconds step) { return held.Wait(step); }, rights);
+    return NewFile::Created;
 }
 
 } // namespace
@@ -126,9 +142,7 @@ int RunWriteCommand(const WriteRequest& request) {
                           QStringLiteral("Wrote %1 bytes to standard output.\n").arg(text.size()));
             return 0;
         }
-        if (request.force)
-            SaveConfigFile(path, text, {}, rights);
-        else if (CreateConfigFile(path, text, rights) == NewFile::NameTaken)
+        if (Save(path, text, request.force, rights) == NewFile::NameTaken)
             return RefuseTakenName(path); // it appeared while the passwords were typed
         if (request.verbose) {
             PrintText(stdout,

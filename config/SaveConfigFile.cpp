@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <type_traits>
 
+#ifndef Q_OS_WIN
+#include <pwd.h>
+#endif
+
 namespace orvane {
 
 // While a file with other names is rewritten where it stands, its first bytes are these: PHP
@@ -70,6 +74,7 @@ QString RefusalText(filereplace::Refusal refusal) {
     case Refusal::Socket:
         return QStringLiteral("It is a socket, not a regular file");
     case Refusal::SpecialFile:
+    case Refusal::ForeignLink: // worded with the link, in ForeignLinkText
         break;
     }
     return QStringLiteral("It is a special file, not a regular file");
@@ -122,6 +127,25 @@ void RequireNameable(const QString& path) {
                                  "file name")));
 }
 
+// Another user's link that the save would not follow, named with its owner.
+QString ForeignLinkText(const filereplace::Failure& failure) {
+    QString owner = QStringLiteral("user %1").arg(failure.linkOwner);
+#ifndef Q_OS_WIN
+    if (const struct passwd* account = ::getpwuid(static_cast<uid_t>(failure.linkOwner)))
+        owner = QStringLiteral("%1 (user %2)")
+                    .arg(QString::fromLocal8Bit(account->pw_name))
+                    .arg(failure.linkOwner);
+#endif
+#ifdef Q_OS_WIN
+    const QString link = QString::fromStdWString(failure.link.native());
+#else
+    const QString link = QFile::decodeName(QByteArray::fromStdString(failure.link.native()));
+#endif
+    return QStringLiteral("It goes through \"%1\", a symbolic link that %2 owns; only your own "
+                          "links and the administrator's are followed")
+        .arg(ShownPath(link), owner);
+}
+
 // The failure of a save as the user's message: "Stream write error" once writing had begun,
 // saying so when the file was left holding no settings.
 void ThrowIfFailed(const QString& path, const std::optional<filereplace::Failure>& failure) {
@@ -132,6 +156,8 @@ void ThrowIfFailed(const QString& path, const std::optional<filereplace::Failure
     if (failure->stage == filereplace::Failure::Stage::Unrestored)
         throw SaveError(QStringLiteral("Stream write error. The file now holds no settings: save "
                                        "it again"));
+    if (failure->reason == filereplace::Refusal::ForeignLink)
+        throw SaveError(CannotCreateMessage(path, ForeignLinkText(*failure)));
     throw SaveError(CannotCreateMessage(path, ReasonText(failure->reason)));
 }
 

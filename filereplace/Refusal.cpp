@@ -28,6 +28,8 @@ public:
             return "another program is using the file";
         case Refusal::TooLarge:
             return "the file is too large to rewrite in place";
+        case Refusal::ForeignLink:
+            return "a symbolic link on the path belongs to another user";
         }
         return "unknown refusal";
     }

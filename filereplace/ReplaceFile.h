@@ -23,6 +23,7 @@ enum class Refusal {
     Folder,      // the name is a folder (where the system's own text does not say so)
     InUse,       // another program kept the file for longer than a save waits for it
     TooLarge,    // a file to rewrite where it stands is larger than kLargestRewrite
+    ForeignLink, // a symbolic link on the path belongs to another user (Failure::link says which)
 };
 
 // The largest old file that is rewritten where it stands: its bytes are held to be put back if
@@ -48,7 +49,9 @@ std::error_code make_error_code(Refusal refusal); // NOLINT(readability-identifi
 const std::error_category& KernelFileSystemCategory();
 
 // Rights that the file is given as it takes its name, in place of a new file's defaults or of
-// what the replaced file had. POSIX only: on Windows they must be empty.
+// what the replaced file had: exactly these bits, set-ID bits included, or the save is refused
+// before anything changes. Never wider than asked at any moment, and the old rights are put back
+// when a save fails. POSIX only: on Windows they must be empty.
 struct Rights {
     std::optional<unsigned> group; // a group ID this process may give
     std::optional<unsigned> mode;  // permission bits, 07777 at most
@@ -69,6 +72,9 @@ struct Failure {
     Stage stage;
     // std::system_category(): errno on POSIX, a Win32 error code on Windows; or a Refusal.
     std::error_code reason;
+    // For Refusal::ForeignLink: the link as the path reached it, and the user who owns it.
+    std::filesystem::path link{};
+    unsigned linkOwner = 0;
 
     static Failure Before(std::error_code reason) { return {Stage::BeforeWriting, reason}; }
     static Failure Writing(std::error_code reason) { return {Stage::Writing, reason}; }
@@ -78,7 +84,9 @@ struct Failure {
 // Replaces the file at `path` with `bytes`, or creates it, so that a failure never leaves a
 // half-written or lost file behind, and a replaced file stays the same file to everyone who uses
 // it. `path` holds native bytes on POSIX and UTF-16 on Windows; a relative one is taken from the
-// current folder. Returns nothing on success.
+// current folder. Returns nothing on success. A symbolic link on the path, the last name or a
+// folder, is followed only when it belongs to this user or to the superuser: another user's link
+// is refused with Refusal::ForeignLink, whatever folder it is in.
 //
 // Where the file must be rewritten where it stands (it has other names), the first change is
 // `inertStart` written over the start of the old bytes, which must make whatever follows it inert

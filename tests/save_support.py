@@ -24,7 +24,6 @@ INERT_START = b"<?php __halt_compiler();"
 # A temporary of the tool's own is named so and marked by its access time: 1970-01-01
 # 00:00:00.271828182 UTC. Only both together make a file a leftover that a save may remove.
 TEMPORARY_NAME = re.compile(r"^\.ov-[a-z0-9]{8}\.tmp$")
-MARK_NS = 271828182
 # LeakSanitizer cannot work under ptrace; the sanitizer build's other checks still run.
 ENV = dict(os.environ, LC_ALL="C.UTF-8",
            ASAN_OPTIONS=":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"])))
@@ -244,15 +243,6 @@ def php_reading(path):
 def give_to(uid, *paths):
     for path in paths:
         os.chown(path, uid, uid, follow_symlinks=False)
-
-
-def mark_as_leftover(path):
-    """Gives a file the access time that marks a temporary of the tool's own."""
-    os.utime(path, ns=(MARK_NS, os.stat(path).st_mtime_ns), follow_symlinks=False)
-
-
-def is_marked(path):
-    return os.stat(path, follow_symlinks=False).st_atime_ns == MARK_NS
 
 
 def temporaries(folder):

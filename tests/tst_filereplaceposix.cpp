@@ -367,80 +367,129 @@ void TestFileReplacePosix::appendOnlyFolderKeepsNoStrayFile() {
 }
 
 void TestFileReplacePosix::symbolicLinks_data() {
-    QTest::addColumn<QString>("folderOwner"); // the folder holding the link; empty: this user
+    QTest::addColumn<QString>("saver");       // empty: this process (root in CI)
+    QTest::addColumn<QString>("folderOwner"); // the folder holding the link; empty: the saver
     QTest::addColumn<bool>("sticky");         // a shared folder like /tmp: sticky, world-writable
-    QTest::addColumn<QString>("linkOwner");   // empty: this user
+    QTest::addColumn<QString>("linkOwner");   // empty: the saver
     QTest::addColumn<bool>("targetExists");
     QTest::addColumn<bool>("followed");
-    QTest::newRow("own link") << "" << false << "" << true << true;
-    QTest::newRow("own dangling link") << "" << false << "" << false << true;
-    QTest::newRow("own link in a shared folder") << "" << true << "" << true << true;
+    QTest::newRow("own link") << ""
+                              << "" << false << "" << true << true;
+    QTest::newRow("own dangling link") << ""
+                                       << "" << false << "" << false << true;
+    QTest::newRow("own link in a shared folder") << ""
+                                                 << "" << true << "" << true << true;
     QTest::newRow("other user's link in a shared folder")
+        << ""
         << "" << true << "nobody" << true << false;
     QTest::newRow("other user's dangling link in a shared folder")
+        << ""
         << "" << true << "nobody" << false << false;
     QTest::newRow("folder owner's link in a shared folder")
-        << "nobody" << true << "nobody" << true << true;
+        << ""
+        << "nobody" << true << "nobody" << true << false;
+    // The web server's user replaced config.php in the site folder it may write.
+    QTest::newRow("other user's link in their own folder")
+        << ""
+        << "nobody" << false << "nobody" << true << false;
+    QTest::newRow("other user's dangling link in their own folder")
+        << ""
+        << "nobody" << false << "nobody" << false << false;
     QTest::newRow("other user's link in a private folder")
-        << "" << false << "nobody" << true << true;
+        << ""
+        << "" << false << "nobody" << true << false;
+    QTest::newRow("a user: another user's link") << "nobody"
+                                                 << "" << false << "daemon" << true << false;
+    QTest::newRow("a user: another user's dangling link")
+        << "nobody"
+        << "" << false << "daemon" << false << false;
+    QTest::newRow("a user: the administrator's link") << "nobody"
+                                                      << "" << false << "root" << true << true;
+    QTest::newRow("a user: own link") << "nobody"
+                                      << "" << false << "" << true << true;
 }
 
-// Links are followed as the kernel's protected-symlinks rule would, whatever the machine's
-// setting: a link planted by another user in a shared folder would send the passwords to them.
+// Only the saver's own links and the administrator's are followed, in any folder: a link that
+// another user planted (the web server's user in the site's folder, anyone in /tmp) would send
+// the passwords, or the administrator's save, to a file of their choosing.
 void TestFileReplacePosix::symbolicLinks() {
+    QFETCH(QString, saver);
     QFETCH(QString, folderOwner);
     QFETCH(bool, sticky);
     QFETCH(QString, linkOwner);
     QFETCH(bool, targetExists);
     QFETCH(bool, followed);
-    if (!folderOwner.isEmpty() || !linkOwner.isEmpty())
+    if (!saver.isEmpty() || !folderOwner.isEmpty() || !linkOwner.isEmpty())
         ORVANE_REQUIRE_ROOT();
     QTemporaryDir dir;
     QVERIFY(OpenToAll(dir.path()));
     QVERIFY(QDir(dir.path()).mkdir("shared") && QDir(dir.path()).mkdir("elsewhere"));
     const QString shared = dir.filePath("shared");
-    const QString target = dir.filePath("elsewhere/config.php");
+    const QString elsewhere = dir.filePath("elsewhere");
+    const QString target = elsewhere + "/config.php";
     if (targetExists)
         QVERIFY(WriteFileBytes(target, kOld));
     QVERIFY(::chmod(NativePath(shared).constData(), sticky ? 01777 : 0755) == 0);
-    if (!folderOwner.isEmpty()) {
-        const passwd* owner = ::getpwnam(qPrintable(folderOwner));
-        QVERIFY(owner &&
-                ::chown(NativePath(shared).constData(), owner->pw_uid, owner->pw_gid) == 0);
-    }
+    const auto owned = [](const QString& name, const QString& user, auto change) {
+        const passwd* owner = ::getpwnam(qPrintable(user));
+        return owner && change(NativePath(name).constData(), owner->pw_uid, owner->pw_gid) == 0;
+    };
+    const QString folderUser = folderOwner.isEmpty() ? saver : folderOwner;
+    if (!folderUser.isEmpty())
+        QVERIFY(owned(shared, folderUser, ::chown));
+    if (!saver.isEmpty())
+        QVERIFY(owned(elsewhere, saver, ::chown) &&
+                (!targetExists || owned(target, saver, ::chown)));
     const QString link = shared + "/config.php";
     QVERIFY(::symlink(NativePath(target).constData(), NativePath(link).constData()) == 0);
-    if (!linkOwner.isEmpty()) {
-        const passwd* owner = ::getpwnam(qPrintable(linkOwner));
-        QVERIFY(owner && ::lchown(NativePath(link).constData(), owner->pw_uid, owner->pw_gid) == 0);
-    }
+    const QString linkUser = linkOwner.isEmpty() ? saver : linkOwner;
+    if (!linkUser.isEmpty())
+        QVERIFY(owned(link, linkUser, ::lchown));
 
-    const QString error = SaveMessage(link, kText);
+    QString error;
+    if (saver.isEmpty()) {
+        error = SaveMessage(link, kText);
+    } else {
+        const ChildRun run =
+            RunInChild([&] { return QStringList{SaveMessage(link, kText)}; }, "nobody");
+        ORVANE_VERIFY_CHILD(run);
+        error = run.lines.value(0);
+    }
     QVERIFY(S_ISLNK(StatusOf(link).st_mode));
     if (followed) {
         QCOMPARE(error, QStringLiteral("no error"));
         ORVANE_COMPARE_FILE(target, kText);
     } else {
-        QCOMPARE(error, CannotCreate(link, "Permission denied"));
+        const passwd* owner = ::getpwnam(qPrintable(linkOwner));
+        QVERIFY(owner != nullptr);
+        QCOMPARE(error, CannotCreate(link, QStringLiteral("It goes through \"%1\", a symbolic "
+                                                          "link that %2 (user %3) owns; only "
+                                                          "your own links and the "
+                                                          "administrator's are followed")
+                                               .arg(link, linkOwner)
+                                               .arg(owner->pw_uid)));
         QCOMPARE(QFileInfo::exists(target), targetExists);
         if (targetExists)
             ORVANE_COMPARE_FILE(target, kOld);
     }
     QCOMPARE(FolderEntries(shared), QStringList{"config.php"});
-    QCOMPARE(FolderEntries(dir.filePath("elsewhere")),
+    QCOMPARE(FolderEntries(elsewhere),
              followed || targetExists ? QStringList{"config.php"} : QStringList{});
 }
 
 void TestFileReplacePosix::linkedFolderInASharedFolder_data() {
+    QTest::addColumn<bool>("sticky");
     QTest::addColumn<QString>("linkOwner"); // empty: this user
     QTest::addColumn<bool>("followed");
-    QTest::newRow("own folder link") << "" << true;
-    QTest::newRow("other user's folder link") << "nobody" << false;
+    QTest::newRow("own folder link") << true << "" << true;
+    QTest::newRow("other user's folder link") << true << "nobody" << false;
+    QTest::newRow("other user's folder link in a private folder") << false << "nobody" << false;
 }
 
 // The rule for links holds for every link on the way, not only the last name: another user's
-// link to a folder in /tmp must not steer the save either.
+// link to a folder must not steer the save either.
 void TestFileReplacePosix::linkedFolderInASharedFolder() {
+    QFETCH(bool, sticky);
     QFETCH(QString, linkOwner);
     QFETCH(bool, followed);
     if (!linkOwner.isEmpty())
@@ -449,7 +498,7 @@ void TestFileReplacePosix::linkedFolderInASharedFolder() {
     QVERIFY(OpenToAll(dir.path()));
     QVERIFY(QDir(dir.path()).mkdir("shared") && QDir(dir.path()).mkdir("victim"));
     const QString shared = dir.filePath("shared");
-    QVERIFY(::chmod(NativePath(shared).constData(), 01777) == 0);
+    QVERIFY(::chmod(NativePath(shared).constData(), sticky ? 01777 : 0755) == 0);
     const QString link = shared + "/site";
     QVERIFY(::symlink(NativePath(dir.filePath("victim")).constData(),
                       NativePath(link).constData()) == 0);
@@ -462,7 +511,12 @@ void TestFileReplacePosix::linkedFolderInASharedFolder() {
         QCOMPARE(SaveMessage(path, kText), QStringLiteral("no error"));
         ORVANE_COMPARE_FILE(dir.filePath("victim/config.php"), kText);
     } else {
-        QCOMPARE(SaveMessage(path, kText), CannotCreate(path, "Permission denied"));
+        QCOMPARE(SaveMessage(path, kText),
+                 CannotCreate(path, QStringLiteral("It goes through \"%1\", a symbolic link "
+                                                   "that nobody (user 65534) owns; only your "
+                                                   "own links and the administrator's are "
+                                                   "followed")
+                                        .arg(link)));
         QCOMPARE(FolderEntries(dir.filePath("victim")), QStringList{});
     }
 }

@@ -47,14 +47,19 @@ bool OnFoldersMount(const Target& target) {
 
 #ifdef __linux__
 // The existing file, opened to read its attributes and flags: for reading where this user may,
-// else as a bare reference whose attributes are reached through /proc.
+// for writing where only that is allowed (neither truncates nor changes a byte), else as a bare
+// reference whose attributes are reached through /proc.
 class ExistingFile {
 public:
     explicit ExistingFile(const Target& target) {
         constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        fd_.Reset(::openat(target.folder.Get(), target.name.c_str(), O_RDONLY | kFlags));
-        readable_ = fd_.Valid();
-        if (!readable_)
+        for (const int access : {O_RDONLY, O_WRONLY}) {
+            fd_.Reset(::openat(target.folder.Get(), target.name.c_str(), access | kFlags));
+            if (fd_.Valid())
+                break;
+        }
+        open_ = fd_.Valid();
+        if (!open_)
             fd_.Reset(::openat(target.folder.Get(), target.name.c_str(), O_PATH | kFlags));
         struct stat status {};
         if (fd_.Valid() &&
@@ -64,21 +69,22 @@ public:
         self_ = "/proc/self/fd/" + std::to_string(fd_.Get());
     }
     bool Valid() const { return fd_.Valid(); }
-    bool Readable() const { return readable_; }
+    // Opened for real, not as a bare reference: its inode flags can be asked for.
+    bool Open() const { return open_; }
     int Fd() const { return fd_.Get(); }
 
     ssize_t List(char* names, std::size_t size) const {
-        return readable_ ? ::flistxattr(fd_.Get(), names, size)
-                         : ::listxattr(self_.c_str(), names, size);
+        return open_ ? ::flistxattr(fd_.Get(), names, size)
+                     : ::listxattr(self_.c_str(), names, size);
     }
     ssize_t Get(const char* name, void* value, std::size_t size) const {
-        return readable_ ? ::fgetxattr(fd_.Get(), name, value, size)
-                         : ::getxattr(self_.c_str(), name, value, size);
+        return open_ ? ::fgetxattr(fd_.Get(), name, value, size)
+                     : ::getxattr(self_.c_str(), name, value, size);
     }
 
 private:
     UniqueFd fd_;
-    bool readable_ = false;
+    bool open_ = false;
     std::string self_;
 };
 
@@ -167,7 +173,7 @@ bool HasNoFlags(int error) {
 // Gives the new, still empty file the old one's inode flags (no-copy-on-write takes only on an
 // empty file) and project.
 std::error_code CopyFlags(int fd, const ExistingFile& file) {
-    if (!file.Readable())
+    if (!file.Open())
         return SystemError(EACCES); // flags cannot be read through a bare reference
     int old = 0;
     if (::ioctl(file.Fd(), FS_IOC_GETFLAGS, &old) != 0)
@@ -234,6 +240,8 @@ std::string Unescaped(std::string_view field) {
 // too; the mount's root is then the file, not "/". Only the mount table tells.
 bool IsMountedElsewhere(const Target& target) {
     const std::string table = MountTable();
+    const std::string device = std::to_string(major(target.status.st_dev)) + ':' +
+                               std::to_string(minor(target.status.st_dev));
     std::size_t lineStart = 0;
     while (lineStart < table.size()) {
         std::size_t lineEnd = table.find('\n', lineStart);
@@ -246,8 +254,17 @@ bool IsMountedElsewhere(const Target& target) {
             fields.emplace_back(table.data() + at, space - at);
             at = space + 1;
         }
+        const std::string_view line(table.data() + lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
         if (fields.size() < 5 || fields[3] == "/")
+            continue;
+        // Only a mount of the file's own device is looked at, so that a hung network or FUSE
+        // mount elsewhere never stalls a save. btrfs gives each subvolume's files a device of
+        // their own, which the table does not show.
+        const std::size_t typeAt = line.find(" - ");
+        const bool perSubvolumeDevices =
+            typeAt != std::string_view::npos && line.substr(typeAt + 3, 6) == "btrfs ";
+        if (fields[2] != device && !perSubvolumeDevices)
             continue;
         struct statx mounted {};
         if (::statx(AT_FDCWD, Unescaped(fields[4]).c_str(),
@@ -300,45 +317,45 @@ std::error_code CarryIdentity(int fd, const Target& target) {
         return error;
     if (const std::error_code error = CopyAttributes(fd, file))
         return error;
-    // Last: changing the owner clears set-group-ID, and an ACL sets the group bits.
-    if (::fchmod(fd, old.st_mode & 07777) != 0)
+    // An ACL sets the group bits: owner-only again until the text is complete.
+    if (::fchmod(fd, kOwnerOnly) != 0 || ::fstat(fd, &current) != 0)
+        return LastError();
+    if (current.st_uid != old.st_uid || current.st_gid != old.st_gid)
+        return SystemError(EPERM);
+    return {};
+}
+
+std::error_code RequireGivableRights(const struct stat& file, const Rights& rights) {
+    if ((!rights.group && !rights.mode) || ::geteuid() == 0)
+        return {};
+    // Only the owner changes a file's group or mode, to a group they are in, and only a member
+    // of the file's group keeps its set-group-ID bit (the kernel drops it without a word).
+    const auto group = static_cast<unsigned>(rights.group.value_or(file.st_gid));
+    if (file.st_uid != ::geteuid() || (rights.group && !MayGiveGroup(*rights.group)) ||
+        (rights.mode && (*rights.mode & S_ISGID) && !MayGiveGroup(group)))
+        return SystemError(EPERM);
+    return {};
+}
+
+std::error_code GiveRights(int fd, std::optional<unsigned> group, mode_t mode) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return LastError();
+    if (group && status.st_gid != *group) {
+        // The old group's readers must not keep the new mode's rights, nor the new group's the
+        // old mode's: only what both allow, and no set-ID bit, while the group changes.
+        const mode_t narrowed = status.st_mode & mode & 0777;
+        if ((status.st_mode & 07777) != narrowed && ::fchmod(fd, narrowed) != 0)
+            return LastError();
+        if (::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(*group)) != 0 ||
+            ::fstat(fd, &status) != 0)
+            return LastError();
+    }
+    // Looked at after the group changed and after writing, which clear set-ID bits.
+    if ((status.st_mode & 07777) != mode && (::fchmod(fd, mode) != 0 || ::fstat(fd, &status) != 0))
         return LastError();
     // The kernel may drop a bit without an error (set-group-ID for a group one is not in).
-    if (::fstat(fd, &current) != 0)
-        return LastError();
-    if (current.st_uid != old.st_uid || current.st_gid != old.st_gid ||
-        (current.st_mode & 07777) != (old.st_mode & 07777))
-        return SystemError(EPERM);
-    return {};
-}
-
-std::error_code GiveRights(int fd, const Rights& rights) {
-    if (!rights.group && !rights.mode)
-        return {};
-    // The group first: changing it clears set-group-ID.
-    if (rights.group &&
-        ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(*rights.group)) != 0)
-        return LastError();
-    if (rights.mode && ::fchmod(fd, static_cast<mode_t>(*rights.mode)) != 0)
-        return LastError();
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        return LastError();
-    if ((rights.group && status.st_gid != *rights.group) ||
-        (rights.mode && (status.st_mode & 07777) != *rights.mode))
-        return SystemError(EPERM);
-    return {};
-}
-
-std::error_code KeepModeAfterWriting(int fd, mode_t mode) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        return LastError();
-    if ((status.st_mode & 07777) == mode)
-        return {};
-    if (::fchmod(fd, mode) != 0 || ::fstat(fd, &status) != 0 || ::fsync(fd) != 0)
-        return LastError();
-    if ((status.st_mode & 07777) != mode)
+    if ((group && status.st_gid != *group) || (status.st_mode & 07777) != mode)
         return SystemError(EPERM);
     return {};
 }

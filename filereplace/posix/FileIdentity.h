@@ -5,6 +5,8 @@
 #include "filereplace/ReplaceFile.h"
 #include "filereplace/posix/Target.h"
 
+#include <optional>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace orvane::filereplace::posix {
@@ -16,18 +18,23 @@ namespace orvane::filereplace::posix {
 // shows only to the administrator of the machine, so another user's save cannot keep them.
 bool ReplacementCanKeepIdentity(const Target& target);
 
+// Readable and writable by the owner alone: a temporary file's mode until its text is complete.
+inline constexpr mode_t kOwnerOnly = 0600;
+
 // Gives the new, still empty file open as `fd` the existing target's owner, group, inode flags
-// and project, extended attributes (ACLs included; not the old content's hashes security.ima and
-// security.evm) and mode bits exactly (set-group-ID and sticky too). Fails when any of them
-// cannot be carried over.
+// and project, and extended attributes (ACLs included; not the old content's hashes
+// security.ima and security.evm), then narrows it to kOwnerOnly again, which an ACL widens; the
+// old mode comes once the text is complete. Fails when any of them cannot be carried over.
 [[nodiscard]] std::error_code CarryIdentity(int fd, const Target& target);
 
-// Gives the file open as `fd` the group and mode of `rights`, where they are set; fails when the
-// kernel would not give them.
-[[nodiscard]] std::error_code GiveRights(int fd, const Rights& rights);
+// Fails with EPERM, before anything changes, when the kernel would not give a file of `file`'s
+// owner and group the `rights` asked for: another user's file, a group this process is not in,
+// or a set-group-ID bit for such a group, which the kernel would drop in silence.
+[[nodiscard]] std::error_code RequireGivableRights(const struct stat& file, const Rights& rights);
 
-// Writing clears set-user-ID and set-group-ID unless the process is privileged; sets `mode` again
-// on the file just written, and fails if the kernel would not keep it.
-[[nodiscard]] std::error_code KeepModeAfterWriting(int fd, mode_t mode);
+// Gives the file open as `fd` `group` (where set) and then exactly `mode`, set-ID bits included,
+// never wider than asked on the way: while the group changes, the mode allows only what both the
+// old and the new mode allow. Fails with EPERM when the kernel would not keep them.
+[[nodiscard]] std::error_code GiveRights(int fd, std::optional<unsigned> group, mode_t mode);
 
 } // namespace orvane::filereplace::posix

@@ -25,14 +25,6 @@ std::error_code WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     return {};
 }
 
-std::error_code WriteAndSync(int fd, std::string_view bytes) {
-    if (const std::error_code error = WriteAllAt(fd, bytes, 0))
-        return error;
-    if (::fsync(fd) != 0)
-        return LastError();
-    return {};
-}
-
 std::error_code ReadAll(int fd, std::vector<char>& bytes, std::size_t limit) {
     bytes.clear();
     char block[65536];

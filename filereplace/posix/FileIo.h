@@ -13,9 +13,6 @@ namespace orvane::filereplace::posix {
 // Writes all of `bytes` at `offset`, going on after short writes and interruptions.
 [[nodiscard]] std::error_code WriteAllAt(int fd, std::string_view bytes, off_t offset);
 
-// Writes all of `bytes` from the file's start and syncs the file to the disk.
-[[nodiscard]] std::error_code WriteAndSync(int fd, std::string_view bytes);
-
 // Reads the whole file from its start, if it holds at most `limit` bytes; a longer one fails with
 // EFBIG, having read no more than one block past the limit.
 [[nodiscard]] std::error_code ReadAll(int fd, std::vector<char>& bytes, std::size_t limit);

@@ -75,17 +75,30 @@ std::optional<Failure> Publish(const Target& target, TemporaryFile& temporary, E
     return std::nullopt;
 }
 
+// Writes the text, gives the file its final group and mode (writing clears set-ID bits), and
+// syncs both, all before the file takes a name that others may use. Rights that the kernel would
+// not give are a refusal: the target has not changed.
+std::optional<Failure> Complete(int fd, std::string_view bytes, std::optional<unsigned> group,
+                                mode_t mode) {
+    if (const std::error_code error = WriteAllAt(fd, bytes, 0))
+        return Failure::Writing(error);
+    if (const std::error_code error = GiveRights(fd, group, mode))
+        return Failure::Before(error);
+    if (::fsync(fd) != 0)
+        return Failure::Writing(LastError());
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<Failure> CreateAtomically(const Target& target, std::string_view bytes,
                                         const Rights& rights) {
     TemporaryFile temporary(target.folder.Get());
-    if (const std::error_code error = temporary.Open(0640))
+    if (const std::error_code error = temporary.Open(kNewFileMode))
         return Failure::Before(error);
-    if (const std::error_code error = GiveRights(temporary.Fd(), rights))
-        return Failure::Before(error);
-    if (const std::error_code error = WriteAndSync(temporary.Fd(), bytes))
-        return Failure::Writing(error);
+    const auto mode = static_cast<mode_t>(rights.mode.value_or(temporary.CreatedMode()));
+    if (std::optional<Failure> failure = Complete(temporary.Fd(), bytes, rights.group, mode))
+        return failure;
     return Publish(target, temporary, Existing::Missing);
 }
 
@@ -95,11 +108,9 @@ bool CanReplaceAtomically(const Target& target) {
 
 std::optional<Failure> ReplaceAtomically(const Target& target, TemporaryFile& temporary,
                                          std::string_view bytes, const Rights& rights) {
-    if (const std::error_code error = WriteAndSync(temporary.Fd(), bytes))
-        return Failure::Writing(error);
     const auto mode = static_cast<mode_t>(rights.mode.value_or(target.status.st_mode & 07777));
-    if (const std::error_code error = KeepModeAfterWriting(temporary.Fd(), mode))
-        return Failure::Writing(error);
+    if (std::optional<Failure> failure = Complete(temporary.Fd(), bytes, rights.group, mode))
+        return failure;
     return Publish(target, temporary, Existing::Replaced);
 }
 

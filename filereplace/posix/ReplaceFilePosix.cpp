@@ -2,12 +2,12 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 // Replacing a file on Linux and other POSIX systems.
 //
-// The path is first walked one name at a time, as the kernel would walk it for this user (links
-// under its protected-symlinks rule, the kernel's own links in /proc followed by the kernel), and
-// a name that holds anything but a regular file, or a file of the kernel's interfaces (/proc,
-// /sys), is refused untouched, as is an append-only file. A save that goes on to write then
-// removes the temporaries that killed saves left in the folder (known by their mark, never by
-// their name alone). Then one of three ways is taken:
+// The path is first walked one name at a time, as the kernel would walk it for this user, except
+// that a symbolic link of another user (not this one, not the superuser) is never followed, on
+// any name of the path; the kernel's own links in /proc are followed by the kernel. A name that
+// holds anything but a regular file, or a file of the kernel's interfaces (/proc, /sys), is
+// refused untouched, as is an append-only file, and so are rights that could not be given. Then
+// one of three ways is taken:
 //
 // 1. Create new, when nothing has the name yet. The text is written and synced in a temporary
 //    file in the folder, unnamed where the file system allows it, which then takes the name
@@ -15,26 +15,31 @@
 // 2. Rename over, carrying the identity, the common way: when the name holds a file that a new
 //    file can stand in for: one name only (no hard link, no bind mount of it), an owner and group
 //    this process may give, not mounted over its name, in a folder that lets a name go again and
-//    takes a new file. The temporary file gets the old one's owner, group, inode flags, the
-//    attributes this process can list, ACLs and mode, is written and synced, and is renamed over
-//    it: a reader, and the name after a failure or a power loss, finds the old text or the new,
-//    never a mix.
+//    takes a new file. The temporary file gets the old one's owner, group, inode flags and the
+//    attributes this process can list, ACLs included, is written and synced, and only then gets
+//    its final group and mode and is renamed over it: a reader, and the name after a failure or
+//    a power loss, finds the old text or the new, never a mix.
 // 3. Rewrite in place, for every other writable regular file up to kLargestRewrite, and wherever
 //    the identity could not be carried. The file keeps its inode and so every name and property.
 //    Saves of the file take turns, and a lock of another program is waited for a few seconds at
 //    most; the space is secured before the first byte changes; the caller's inert start is
 //    written first, so that at every moment the file holds the old text, the new, or text that
-//    begins inert; the old bytes are put back the same way if writing fails. A reader that sized
-//    its read before the save began can still find the file cut short: only a rename spares it.
+//    begins inert; the old bytes and rights are put back the same way if writing fails. A reader
+//    that sized its read before the save began can still find the file cut short: only a rename
+//    spares it.
 //
-// CreateNewFile takes the first way only: a name that holds anything, a link included, is left
+// A temporary that has a name (where the file system cannot make unnamed files) is readable and
+// writable by its owner alone until the moment before it takes the target's name, so that what a
+// killed save leaves behind tells nobody else the passwords. Nothing is ever deleted but the
+// save's own temporary.
+//
+// CreateNew takes the first way only: a name that holds anything, a link included, is left
 // alone.
 #include "filereplace/ReplaceFile.h"
 #include "filereplace/posix/FileIdentity.h"
 #include "filereplace/posix/FileSystem.h"
 #include "filereplace/posix/ReplaceAtomically.h"
 #include "filereplace/posix/RewriteInPlace.h"
-#include "filereplace/posix/StaleTemporaries.h"
 #include "filereplace/posix/SystemError.h"
 #include "filereplace/posix/Target.h"
 #include "filereplace/posix/TemporaryFile.h"
@@ -70,18 +75,14 @@ std::error_code RequireNotAppendOnly(const Target& target) {
     return {};
 }
 
-// Removes leftovers of killed saves; one of them may have been a second name of the target.
-std::error_code RemoveLeftovers(Target& target) {
-    if (!RemoveStaleTemporaries(target.folder.Get(), target.exists ? &target.status : nullptr) ||
-        !target.exists)
-        return {};
-    struct stat status {};
-    if (::fstatat(target.folder.Get(), target.name.c_str(), &status, target.AtNoFollow()) != 0)
-        return LastError();
-    if (status.st_dev != target.status.st_dev || status.st_ino != target.status.st_ino)
-        return SystemError(ESTALE); // the name holds another file now
-    target.status = status;
-    return {};
+// A refusal of the path as a Failure, naming the link that was not followed.
+Failure Refused(const Target& target, std::error_code reason) {
+    Failure failure = Failure::Before(reason);
+    if (reason == Refusal::ForeignLink) {
+        failure.link = target.foreignLink;
+        failure.linkOwner = static_cast<unsigned>(target.foreignLinkOwner);
+    }
+    return failure;
 }
 
 } // namespace
@@ -93,11 +94,9 @@ std::optional<Failure> Replace(const std::filesystem::path& path, std::string_vi
     // relative path starts at the current folder however deep that is.
     Target target;
     if (const std::error_code error = ResolveTarget(path.native(), target))
-        return Failure::Before(error);
-    if (!target.exists) {
-        RemoveStaleTemporaries(target.folder.Get());
+        return Refused(target, error);
+    if (!target.exists)
         return CreateAtomically(target, bytes, rights);
-    }
     if (const std::error_code error = RequireRegularFile(target.status))
         return Failure::Before(error);
     if (const std::error_code error = RequireNoKernelFileSystemAt(target))
@@ -106,14 +105,13 @@ std::optional<Failure> Replace(const std::filesystem::path& path, std::string_vi
         return Failure::Before(error);
     if (const std::error_code error = RequireNotAppendOnly(target))
         return Failure::Before(error);
-    if (const std::error_code error = RemoveLeftovers(target))
+    if (const std::error_code error = RequireGivableRights(target.status, rights))
         return Failure::Before(error);
     if (!target.throughKernelLink && CanReplaceAtomically(target)) {
         TemporaryFile temporary(target.folder.Get());
         // The folder takes no new file (read-only, no inodes left), or the new file cannot be
         // given all that the old one is: the file itself still can be rewritten.
-        if (!temporary.Open(0600) && !CarryIdentity(temporary.Fd(), target) &&
-            !GiveRights(temporary.Fd(), rights))
+        if (!temporary.Open(kOwnerOnly) && !CarryIdentity(temporary.Fd(), target))
             return ReplaceAtomically(target, temporary, bytes, rights);
     }
     return RewriteInPlace(target, bytes, inertStart, pause, rights);
@@ -123,10 +121,9 @@ std::optional<Failure> CreateNew(const std::filesystem::path& path, std::string_
                                  const Rights& rights) {
     Target target;
     if (const std::error_code error = ResolveTarget(path.native(), target, FinalLink::Keep))
-        return Failure::Before(error);
+        return Refused(target, error);
     if (target.exists)
         return Failure::Before(std::make_error_code(std::errc::file_exists));
-    RemoveStaleTemporaries(target.folder.Get());
     std::optional<Failure> failure = CreateAtomically(target, bytes, rights);
     // A name taken while the text was written: the temporary file is gone, the name untouched.
     if (failure && failure->reason == std::errc::file_exists)

@@ -142,6 +142,8 @@ std::optional<Failure> RewriteInPlace(const Target& target, std::string_view byt
         return Failure::Before(error);
     if (const std::error_code error = RequireNoKernelFileSystem(fd.Get()))
         return Failure::Before(error);
+    if (const std::error_code error = RequireGivableRights(status, rights))
+        return Failure::Before(error);
     if (const std::error_code error = LockForRewriting(fd.Get(), pause))
         return Failure::Before(error);
 
@@ -151,14 +153,17 @@ std::optional<Failure> RewriteInPlace(const Target& target, std::string_view byt
         return Failure::Before(error);
     }
     const std::string_view oldText(old.data(), old.size());
+    const auto oldMode = static_cast<mode_t>(status.st_mode & 07777);
+    const auto mode = static_cast<mode_t>(rights.mode.value_or(oldMode));
+    const bool newRights = rights.group || rights.mode;
     std::error_code error = RequireRoomToRewrite(fd.Get(), static_cast<off_t>(old.size()),
                                                  static_cast<off_t>(bytes.size()));
+    if (!error && newRights)
+        error = GiveRights(fd.Get(), rights.group, mode);
     if (error) {
-        Scrub(old);
-        return Failure::Before(error);
-    }
-    error = GiveRights(fd.Get(), rights);
-    if (error) {
+        // Rights half given (the kernel kept one and not the other) are taken back.
+        if (newRights)
+            (void)GiveRights(fd.Get(), status.st_gid, oldMode);
         Scrub(old);
         return Failure::Before(error);
     }
@@ -172,11 +177,19 @@ std::optional<Failure> RewriteInPlace(const Target& target, std::string_view byt
             restored = !WriteWholeText(fd.Get(), oldText, inertStart);
     }
     Scrub(old);
-    if (error)
+    if (error) {
+        // The old rights with the old text: a failed save widens nothing. Narrowed first, so
+        // that the old group never holds the asked mode's rights.
+        if (newRights)
+            (void)GiveRights(fd.Get(), status.st_gid, oldMode);
         return restored ? Failure::Writing(error) : Failure::Unrestored(error);
-    // Writing cleared set-user-ID and set-group-ID; they are the file's own.
-    (void)KeepModeAfterWriting(fd.Get(),
-                               static_cast<mode_t>(rights.mode.value_or(status.st_mode & 07777)));
+    }
+    // Writing cleared set-user-ID and set-group-ID; they are the file's own, or asked for, and
+    // RequireGivableRights found that this process may give them.
+    struct stat written {};
+    if (::fstat(fd.Get(), &written) == 0 && (written.st_mode & 07777) != mode &&
+        !GiveRights(fd.Get(), std::nullopt, mode))
+        ::fsync(fd.Get());
     return std::nullopt;
 }
 

@@ -67,11 +67,10 @@ bool IsKernelLink(int folder) {
 #endif
 }
 
-// A sticky folder that everyone may write to (/tmp) is where other users plant links and files.
-// What they own there is used only if it is this user's or the folder owner's, as the kernel's
-// protected-symlinks and protected-regular rules have it.
-// Fails with EACCES for an entry that may not be used.
-std::error_code RequireUsable(int folder, const struct stat& entry) {
+// A sticky folder that everyone may write to (/tmp) is where other users plant files. What they
+// own there is used only if it is this user's or the folder owner's, as the kernel's
+// protected-regular rule has it. Fails with EACCES for a file that may not be used.
+std::error_code RequireUsableFile(int folder, const struct stat& entry) {
     struct stat folderStatus {};
     if (::fstat(folder, &folderStatus) != 0)
         return LastError();
@@ -79,6 +78,20 @@ std::error_code RequireUsable(int folder, const struct stat& entry) {
     if (!shared || entry.st_uid == ::geteuid() || entry.st_uid == folderStatus.st_uid)
         return {};
     return SystemError(EACCES);
+}
+
+// A link decides where the save goes: only this user's own and the superuser's are followed.
+// Anyone else who may write a folder on the way (the web server's user in a site's folder)
+// could otherwise send the passwords, or the superuser's save, to a file of their choosing.
+bool MayFollow(const struct stat& link) {
+    return link.st_uid == ::geteuid() || link.st_uid == 0;
+}
+
+// A path as text, one name added at a time, to name a refused link in a message.
+std::string Joined(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + '/' + name;
 }
 
 std::error_code ReadLink(int folder, const std::string& name, const struct stat& link,
@@ -113,6 +126,7 @@ std::error_code ResolveTarget(const std::string& path, Target& target, FinalLink
     if (const std::error_code error =
             Enter(folder, ::open(path.front() == '/' ? "/" : ".", kFolderFlags)))
         return error;
+    std::string folderText = path.front() == '/' ? "/" : ""; // the folder as the path reached it
     int links = 0;
     while (!names.empty()) {
         const std::string name = names.front();
@@ -124,6 +138,7 @@ std::error_code ResolveTarget(const std::string& path, Target& target, FinalLink
                 if (const std::error_code error =
                         Enter(folder, ::openat(folder.Get(), "..", kFolderFlags)))
                     return error;
+                folderText = Joined(folderText, name);
             }
             if (last)
                 return SystemError(EISDIR);
@@ -143,8 +158,11 @@ std::error_code ResolveTarget(const std::string& path, Target& target, FinalLink
         if (S_ISLNK(status.st_mode)) {
             if (++links > kMaxLinks)
                 return SystemError(ELOOP);
-            if (const std::error_code error = RequireUsable(folder.Get(), status))
-                return error;
+            if (!MayFollow(status)) {
+                target.foreignLink = Joined(folderText, name);
+                target.foreignLinkOwner = status.st_uid;
+                return Refusal::ForeignLink;
+            }
             if (IsKernelLink(folder.Get())) {
                 // /proc/PID/root, /proc/PID/cwd and /proc/PID/fd/N lead into another process's
                 // view of the files, which no text can name: the kernel follows them itself.
@@ -157,6 +175,7 @@ std::error_code ResolveTarget(const std::string& path, Target& target, FinalLink
                 if (const std::error_code error =
                         Enter(folder, ::openat(folder.Get(), name.c_str(), kFolderFlags)))
                     return error;
+                folderText = Joined(folderText, name);
                 continue;
             }
             std::string destination;
@@ -169,6 +188,7 @@ std::error_code ResolveTarget(const std::string& path, Target& target, FinalLink
             if (destination.front() == '/') {
                 if (const std::error_code error = Enter(folder, ::open("/", kFolderFlags)))
                     return error;
+                folderText = "/";
             }
             if (names.empty() || (last && endsInFolder))
                 return SystemError(EISDIR);
@@ -177,7 +197,7 @@ std::error_code ResolveTarget(const std::string& path, Target& target, FinalLink
         if (last) {
             // A file planted by another user would keep its owner, and with it the passwords.
             if (S_ISREG(status.st_mode)) {
-                if (const std::error_code error = RequireUsable(folder.Get(), status))
+                if (const std::error_code error = RequireUsableFile(folder.Get(), status))
                     return error;
             }
             target = {std::move(folder), name, true, status, false};
@@ -188,6 +208,7 @@ std::error_code ResolveTarget(const std::string& path, Target& target, FinalLink
         if (const std::error_code error =
                 Enter(folder, ::openat(folder.Get(), name.c_str(), kFolderFlags | O_NOFOLLOW)))
             return error;
+        folderText = Joined(folderText, name);
     }
     return SystemError(EISDIR);
 }

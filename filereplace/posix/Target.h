@@ -23,19 +23,27 @@ struct Target {
     // kernel can follow: the file is reached through it and rewritten where it is.
     bool throughKernelLink = false;
 
+    // Set when ResolveTarget refused a link of another user: that link as the path reached it,
+    // and its owner.
+    std::string foreignLink{};
+    uid_t foreignLinkOwner = 0;
+
     // The flag that opens the name itself rather than what a link leads to.
     int NoFollow() const { return throughKernelLink ? 0 : O_NOFOLLOW; }
     int AtNoFollow() const { return throughKernelLink ? 0 : AT_SYMLINK_NOFOLLOW; }
 };
 
-// Follows symbolic links from `path` (relative ones from the current folder) the way the kernel's
-// protected-symlinks and protected-regular rules do, whether or not the machine enables them: in a
-// sticky, world-writable folder a link is followed, and an existing file replaced, only if it
-// belongs to this user or to the folder's owner. The kernel's own links (/proc/PID/root,
-// /proc/PID/fd/N) are followed by the kernel. A path ending in "/." or "/.." names a folder, as it
-// does to the kernel. Fails with EACCES for a link or file that may not be used, ELOOP for a loop,
-// or the system's reason for a name that cannot be looked up. With FinalLink::Keep a link at the
-// final name is the target itself (exists, with the link's own status) and is not followed.
+// Follows symbolic links from `path` (relative ones from the current folder) as the kernel would,
+// but only links that belong to this user or to the superuser: another user's link, on any name
+// of the path, is refused (Refusal::ForeignLink, the link named in foreignLink), so that a user
+// who may write a folder on the way cannot steer the save to a file of their choosing. In a
+// sticky, world-writable folder an existing file is replaced only if it belongs to this user or
+// to the folder's owner, as the kernel's protected-regular rule has it. The kernel's own links
+// (/proc/PID/root, /proc/PID/fd/N) are followed by the kernel. A path ending in "/." or "/.."
+// names a folder, as it does to the kernel. Fails with EACCES for a file that may not be used,
+// ELOOP for a loop, or the system's reason for a name that cannot be looked up. With
+// FinalLink::Keep a link at the final name is the target itself (exists, with the link's own
+// status) and is not followed.
 enum class FinalLink { Follow, Keep };
 [[nodiscard]] std::error_code ResolveTarget(const std::string& path, Target& target,
                                             FinalLink finalLink = FinalLink::Follow);

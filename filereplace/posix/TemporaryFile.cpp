@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <random>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,9 +18,6 @@ constexpr std::string_view kNameStart = ".ov-";
 constexpr std::string_view kNameEnd = ".tmp";
 constexpr std::string_view kNameLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kRandomLetters = 8;
-
-// The access time that marks a temporary.
-constexpr struct timespec kMark { 0, 271828182 };
 
 std::string TemporaryName() {
     std::random_device random;
@@ -43,70 +39,42 @@ bool CanBeLinked(int fd) {
     return ::stat(self.c_str(), &status) == 0 || ::geteuid() == 0;
 }
 
+// The umask, which only setting it tells: set to owner-only for that moment, so that a file
+// another thread makes meanwhile gets narrower rights, never wider ones.
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return mask;
+}
+
 } // namespace
 
 std::error_code TemporaryFile::Open(mode_t mode) {
 #ifdef O_TMPFILE
     fd_.Reset(::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-    if (fd_.Valid() && CanBeLinked(fd_.Get()))
-        return LockAndMark();
+    if (fd_.Valid() && CanBeLinked(fd_.Get())) {
+        struct stat status {};
+        if (::fstat(fd_.Get(), &status) != 0)
+            return LastError();
+        createdMode_ = status.st_mode & 07777;
+        return {};
+    }
     if (!fd_.Valid() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return LastError();
 #endif
+    createdMode_ = mode & ~CurrentUmask();
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = TemporaryName();
         fd_.Reset(::openat(folder_, name.c_str(),
-                           O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode));
+                           O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode & S_IRWXU));
         if (fd_.Valid()) {
             name_ = name;
-            return LockAndMark();
+            return {};
         }
         if (errno != EEXIST)
             return LastError();
     }
     return SystemError(EEXIST);
-}
-
-// Held while the save runs: the next save removes only temporaries that no one holds. Marked
-// only once held, so that a file just made is never taken for a leftover.
-std::error_code TemporaryFile::LockAndMark() {
-    while (::flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == ENOLCK || errno == EOPNOTSUPP)
-            return {}; // no locks here, so no mark: a leftover stays, a running save is safe
-        if (errno != EINTR)
-            return LastError();
-    }
-    // The modification time is given as it is: some FUSE file systems drop an access time set
-    // beside UTIME_OMIT. Unmarked, a leftover is only left behind.
-    struct stat status {};
-    if (::fstat(fd_.Get(), &status) == 0) {
-        const struct timespec times[2] = {kMark, status.st_mtim};
-        ::futimens(fd_.Get(), times);
-    }
-    return {};
-}
-
-// The saved file does not keep the mark; should this fail, a file that is not under a
-// temporary's name is never removed all the same.
-void TemporaryFile::Unmark() {
-    struct stat status {};
-    if (::fstat(fd_.Get(), &status) != 0)
-        return;
-    const struct timespec times[2] = {{0, UTIME_NOW}, status.st_mtim};
-    ::futimens(fd_.Get(), times);
-}
-
-bool TemporaryFile::IsTemporaryName(std::string_view name) {
-    if (name.size() != kNameStart.size() + kRandomLetters + kNameEnd.size() ||
-        name.substr(0, kNameStart.size()) != kNameStart ||
-        name.substr(name.size() - kNameEnd.size()) != kNameEnd)
-        return false;
-    const std::string_view letters = name.substr(kNameStart.size(), kRandomLetters);
-    return letters.find_first_not_of(kNameLetters) == std::string_view::npos;
-}
-
-bool TemporaryFile::IsMarked(const struct stat& status) {
-    return status.st_atim.tv_sec == kMark.tv_sec && status.st_atim.tv_nsec == kMark.tv_nsec;
 }
 
 std::error_code TemporaryFile::LinkUnnamed(const std::string& name) {
@@ -141,15 +109,11 @@ std::error_code TemporaryFile::GiveName() {
 
 std::error_code TemporaryFile::LinkAs(const std::string& name) {
     if (name_.empty()) {
-        const std::error_code error = LinkUnnamed(name);
-        if (!error)
-            Unmark();
-        return error;
+        return LinkUnnamed(name);
     }
 #ifdef RENAME_NOREPLACE
     if (::renameat2(folder_, name_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE) == 0) {
         name_.clear();
-        Unmark();
         return {};
     }
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
@@ -158,11 +122,10 @@ std::error_code TemporaryFile::LinkAs(const std::string& name) {
     // The file system cannot rename without replacing: a second name, then the first one goes.
     if (::linkat(folder_, name_.c_str(), folder_, name.c_str(), 0) != 0)
         return LastError();
-    // From here the temporary name is the saved file's too: it is never wiped. Should the save
-    // be killed before it goes, the file keeps the mark, and the next save removes that name.
+    // From here the temporary name is the saved file's too: it is never wiped. Only a save
+    // killed outright at this moment leaves it, a second name of the saved file.
     ::unlinkat(folder_, name_.c_str(), 0);
     name_.clear();
-    Unmark();
     return {};
 }
 
@@ -172,7 +135,6 @@ std::error_code TemporaryFile::RenameOver(const std::string& name) {
     if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0)
         return LastError();
     name_.clear();
-    Unmark();
     return {};
 }
 

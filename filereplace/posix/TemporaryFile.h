@@ -5,7 +5,6 @@
 #include "filereplace/posix/UniqueFd.h"
 
 #include <string>
-#include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <system_error>
@@ -14,12 +13,11 @@ namespace orvane::filereplace::posix {
 
 // A new file in a folder that takes a final name only once it is complete. Where the file system
 // can, it has no name at all until then (O_TMPFILE), so that nothing is left behind if the
-// process dies; elsewhere it has a short hidden name of its own (see IsTemporaryName),
-// independent of the final name so that it fits beside a name of the file system's full length.
-// Either way it is held locked, then marked (IsMarked) once locked, so that the next save can
-// tell a killed save's leftover from a running save's file and from a user's own file that
-// happens to have such a name. Unless it took its final name, the file is removed when this
-// object goes.
+// process dies; elsewhere it has a short hidden name of its own (".ov-", eight letters or
+// digits, ".tmp"), independent of the final name so that it fits beside a name of the file
+// system's full length, and is readable and writable by its owner alone until the moment before
+// it takes the final name: what a killed save leaves there tells nobody else anything. Unless it
+// took its final name, the file is removed when this object goes.
 class TemporaryFile {
 public:
     explicit TemporaryFile(int folder) : folder_(folder) {}
@@ -27,9 +25,13 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() { Discard(); }
 
-    // Makes the file, with `mode` less the umask.
+    // Makes the file, to be given `mode` once complete: an unnamed file has it at once as the
+    // system gives it to a new file (less the umask, or as the folder's default ACL has it); a
+    // named one is owner-only meanwhile.
     [[nodiscard]] std::error_code Open(mode_t mode);
     int Fd() const { return fd_.Get(); }
+    // The mode that a new file of Open's `mode` gets here, for the complete file.
+    mode_t CreatedMode() const { return createdMode_; }
 
     // Gives the complete file the missing `name`, never replacing a name that appeared
     // meanwhile: an unnamed file is linked there; a named one is renamed without replacing, or
@@ -40,17 +42,7 @@ public:
     // given a temporary name for it first.
     [[nodiscard]] std::error_code RenameOver(const std::string& name);
 
-    // Whether `name` has the pattern of the names given to temporaries (".ov-", eight letters or
-    // digits, ".tmp").
-    static bool IsTemporaryName(std::string_view name);
-    // Whether a file carries the mark of a temporary: an access time that nothing else gives a
-    // file (the first second of 1970 and a fixed fraction of it). Nothing reads a temporary, so
-    // its access time stays; a file that another program read loses the mark and is left alone.
-    static bool IsMarked(const struct stat& status);
-
 private:
-    std::error_code LockAndMark();
-    void Unmark();
     std::error_code LinkUnnamed(const std::string& name);
     std::error_code GiveName();
     void Discard();
@@ -58,6 +50,7 @@ private:
     int folder_; // not owned
     UniqueFd fd_;
     std::string name_; // empty while the file has no name of its own
+    mode_t createdMode_ = 0;
 };
 
 } // namespace orvane::filereplace::posix
