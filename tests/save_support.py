@@ -3,7 +3,7 @@
 """What the saving tests share: their report of failed checks and skipped cases, running
 save_driver (as root, as nobody or as an ordinary user, under strace or in a namespace), file
 systems made and removed by the test, a FUSE mirror without O_TMPFILE, locks held by another
-process, the mark of a temporary, and reading a file back with PHP."""
+process, and reading a file back with PHP."""
 import contextlib
 import json
 import os
@@ -21,8 +21,7 @@ USER = 2001
 AS_USER = ["setpriv", f"--reuid={USER}", f"--regid={USER}", "--clear-groups"]
 # What a file rewritten in place begins with until the new text is complete.
 INERT_START = b"<?php __halt_compiler();"
-# A temporary of the tool's own is named so and marked by its access time: 1970-01-01
-# 00:00:00.271828182 UTC. Only both together make a file a leftover that a save may remove.
+# A temporary of the tool's own that has a name, where the file system cannot make unnamed ones.
 TEMPORARY_NAME = re.compile(r"^\.ov-[a-z0-9]{8}\.tmp$")
 # LeakSanitizer cannot work under ptrace; the sanitizer build's other checks still run.
 ENV = dict(os.environ, LC_ALL="C.UTF-8",

@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: The Orvane Config Builder developers
 """orvane-config --write on a terminal: it asks for the three passwords without echoing them,
 the file gets exactly what was typed, and the terminal's echo is back afterwards, also when
-Ctrl+C ends the tool at a prompt. Ctrl+Z at a prompt gives the echo back while the tool is
+Ctrl+C or a signal from another process ends the tool at a prompt, and what was typed of the
+password is then dropped. Ctrl+Z at a prompt gives the echo back while the tool is
 stopped; once it goes on (as fg does), the echo is off again and the prompt shown anew.
 
 Usage: write_prompt.py <orvane-config> <work folder>"""
@@ -215,6 +216,47 @@ def interrupted(path, fail):
             fail("echo is still off")
     if os.path.exists(path):
         fail("a file was written")
+
+
+def typed_ahead(terminal):
+    """What is left queued on the terminal for the next reader, the unfinished line too: a shell
+    reads it without canonical mode, so it is read so here."""
+    attributes = termios.tcgetattr(terminal.slave)
+    attributes[3] &= ~termios.ICANON
+    attributes[6][termios.VMIN] = 0
+    attributes[6][termios.VTIME] = 0
+    termios.tcsetattr(terminal.slave, termios.TCSANOW, attributes)
+    left = b""
+    while select.select([terminal.slave], [], [], 0.3)[0]:
+        chunk = os.read(terminal.slave, 4096)
+        if not chunk:
+            break
+        left += chunk
+    return left
+
+
+@case("a signal from outside")
+def signalled(path, fail):
+    """SIGTERM or SIGHUP from another process while a password is half typed: the tool ends by
+    that signal, writes nothing, the echo is back, and the typed half is dropped rather than left
+    for the shell to show on its command line."""
+    for number in (signal.SIGTERM, signal.SIGHUP):
+        with Terminal(path) as terminal:
+            terminal.wait_for(PROMPTS[0])
+            os.write(terminal.master, b"Zq7sec")
+            time.sleep(0.3)
+            terminal.process.send_signal(number)
+            status = terminal.finish()
+            name = signal.Signals(number).name
+            if status != -number:
+                fail(f"{name}: status {status}")
+            if not terminal.echo_is_on():
+                fail(f"{name}: echo is still off")
+            left = typed_ahead(terminal)
+            if left:
+                fail(f"{name}: the terminal still holds {left!r} for the shell")
+        if os.path.exists(path):
+            fail(f"{name}: a file was written")
 
 
 @case("Ctrl+Z")
