@@ -93,6 +93,7 @@ private slots:
 #ifdef Q_OS_LINUX
     void fileInUseIsWaitedForAnswerably_data();
     void fileInUseIsWaitedForAnswerably();
+    void keysDuringTheWaitEndNothing();
 #endif
     void accessibleNamesAndRoles();
 
@@ -636,6 +637,56 @@ void TestMainWindow::fileInUseIsWaitedForAnswerably() {
     QVERIFY(fieldsOff && saveAgainOff && xLive);
     ORVANE_COMPARE_FILE(path, old);
     ORVANE_COMPARE_FILE(Path("second.php"), old);
+}
+
+// A keyboard user's save waits for a locked file: the focus never rests on X, Enter and Space
+// meanwhile (a second tap of the dialog's Enter) end nothing, and once the box has said why,
+// the focus is back on Save Again, so that Enter saves again rather than ends the tool.
+void TestMainWindow::keysDuringTheWaitEndNothing() {
+    ShowWindow();
+    const QString path = Path("config.php");
+    const QByteArray old = "<?php\r\n$dbhost     = \"old\";\r\n?>\r\n";
+    QVERIFY(WriteFileBytes(path, old));
+    QVERIFY(::link(QFile::encodeName(path).constData(),
+                   QFile::encodeName(Path("second.php")).constData()) == 0);
+    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    const auto closeReader = qScopeGuard([reader] { ::close(reader); });
+    struct flock shared {};
+    shared.l_type = F_RDLCK;
+    shared.l_whence = SEEK_SET;
+    QVERIFY(::fcntl(reader, F_OFD_SETLK, &shared) == 0);
+
+    QStringList focusedDuringWait;
+    QTimer::singleShot(1000, window_.get(), [&] {
+        // As the window manager does once the dialog has gone.
+        QApplication::setActiveWindow(window_.get());
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter}) {
+            QWidget* focused = QApplication::focusWidget();
+            focusedDuringWait << (focused != nullptr ? focused->objectName() : QString());
+            QTest::keyClick(focused != nullptr ? focused : window_.get(), key);
+        }
+    });
+    const ModalAnswer save = AnswerNextSaveDialog(path);
+    SeenBox box;
+    const ModalAnswer error = AnswerNextMessageBox(&box);
+    Button("saveButton")->setFocus();
+    QTest::keyClick(Button("saveButton"), Qt::Key_Return);
+    ORVANE_VERIFY_ANSWERED(save);
+    QVERIFY2(box.shown, "the wait did not run to its end: a key ended the tool");
+    QVERIFY(!focusedDuringWait.isEmpty());
+    QVERIFY2(!focusedDuringWait.contains(QStringLiteral("closeButton")),
+             qPrintable(focusedDuringWait.join(u',')));
+    QCOMPARE(window_->focusWidget(), Button("saveAgainButton"));
+
+    // Enter now opens the save dialog again.
+    QApplication::setActiveWindow(window_.get());
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QCOMPARE(QApplication::focusWidget(), Button("saveAgainButton"));
+    const ModalAnswer cancel = AnswerNextSaveDialog(std::nullopt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ORVANE_VERIFY_ANSWERED(cancel);
+    ORVANE_COMPARE_FILE(path, old);
 }
 #endif
 

@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QIcon>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <optional>
@@ -134,9 +135,20 @@ private:
 
 void MainWindow::SaveWaitingResponsively(const QString& path, const std::string& text) {
     std::optional<InputsOff> inputsOff;
+    // Once the wait is over, the keyboard is back on the button that saves again.
+    const auto focusBack = qScopeGuard([&] {
+        if (inputsOff) {
+            inputsOff.reset();
+            saveAgainButton_->setFocus(Qt::OtherFocusReason);
+        }
+    });
     bool abandoned = false;
     const WaitForFile wait = [&](std::chrono::milliseconds step) {
         if (!inputsOff) {
+            // The focus rests on the window itself meanwhile: as the inputs go off it would pass
+            // on to X, and Enter or Space (a second tap of the dialog's Enter) would end the
+            // tool. Only a click ends it while the save waits.
+            setFocus(Qt::OtherFocusReason);
             std::vector<QWidget*> inputs{saveButton_, saveAgainButton_, clearButton_};
             for (Field field : kAllFields)
                 inputs.push_back(fields_[field]);
