@@ -2,14 +2,13 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "filereplace/posix/RewriteInPlace.h"
 
+#include "filereplace/RewriteOrder.h"
 #include "filereplace/posix/FileIdentity.h"
 #include "filereplace/posix/FileIo.h"
 #include "filereplace/posix/FileSystem.h"
 #include "filereplace/posix/SystemError.h"
 
 #include <cerrno>
-#include <chrono>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,18 +17,6 @@
 
 namespace orvane::filereplace::posix {
 namespace {
-
-constexpr std::chrono::milliseconds kLockPollStep{100};
-
-// Without a caller's pause: sleeps, and any signal (the tool being ended) ends the wait.
-bool Sleep(std::chrono::milliseconds step) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(step);
-    const struct timespec wait {
-        static_cast<time_t>(seconds.count()),
-            static_cast<long>(std::chrono::nanoseconds(step - seconds).count())
-    };
-    return ::nanosleep(&wait, nullptr) == 0;
-}
 
 // One attempt at both kinds of lock a program may hold on the file: a record lock (fcntl, OFD)
 // and a whole-file flock. Returns EAGAIN while another program holds either.
@@ -59,15 +46,13 @@ std::error_code TryLock(int fd) {
 // server) is waited for; the lock goes with the descriptor, even when a save is killed. A lock
 // kept longer than kLongestWait is not waited out: the save fails before any change.
 std::error_code LockForRewriting(int fd, const Pause& pause) {
-    const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+    Patience patience(pause);
     for (;;) {
         const std::error_code error = TryLock(fd);
         if (error != std::errc::resource_unavailable_try_again)
             return error;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return make_error_code(Refusal::InUse);
-        if (!(pause ? pause(kLockPollStep) : Sleep(kLockPollStep)))
-            return std::make_error_code(std::errc::operation_canceled);
+        if (const std::error_code givenUp = patience.Wait())
+            return givenUp;
     }
 }
 
@@ -85,36 +70,17 @@ std::error_code ReserveSpace(int fd, off_t size) {
     return {};
 }
 
-std::error_code Sync(int fd) {
-    return ::fsync(fd) == 0 ? std::error_code() : LastError();
-}
-
-// Makes `text` the file's whole content. With an inert start, which comes first and synced, the
-// rest is written behind it and the file cut to length and synced, and the text's own start
-// goes over the inert one last: a reader never finds old bytes after new ones.
-std::error_code WriteWholeText(int fd, std::string_view text, std::string_view inertStart) {
-    const auto size = static_cast<off_t>(text.size());
-    if (inertStart.empty() || inertStart.size() > text.size()) {
-        if (const std::error_code error = WriteAllAt(fd, text, 0))
-            return error;
-        if (::ftruncate(fd, size) != 0)
-            return LastError();
-        return Sync(fd);
-    }
-    const auto startSize = static_cast<off_t>(inertStart.size());
-    if (const std::error_code error = WriteAllAt(fd, inertStart, 0))
-        return error;
-    if (const std::error_code error = Sync(fd))
-        return error;
-    if (const std::error_code error = WriteAllAt(fd, text.substr(inertStart.size()), startSize))
-        return error;
-    if (::ftruncate(fd, size) != 0)
-        return LastError();
-    if (const std::error_code error = Sync(fd))
-        return error;
-    if (const std::error_code error = WriteAllAt(fd, text.substr(0, inertStart.size()), 0))
-        return error;
-    return Sync(fd);
+// The file's own calls, for the rewrite's order.
+RewritableFile Rewritable(int fd) {
+    return {
+        [fd](std::string_view bytes, std::uint64_t offset) {
+            return WriteAllAt(fd, bytes, static_cast<off_t>(offset));
+        },
+        [fd](std::uint64_t size) {
+            return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? std::error_code() : LastError();
+        },
+        [fd] { return ::fsync(fd) == 0 ? std::error_code() : LastError(); },
+    };
 }
 
 // The old bytes, kept to be put back if writing fails; a file too large for that is refused.
@@ -167,22 +133,18 @@ std::optional<Failure> RewriteInPlace(const Target& target, std::string_view byt
         Scrub(old);
         return Failure::Before(error);
     }
-    error = ReserveSpace(fd.Get(), static_cast<off_t>(bytes.size()));
-    bool restored = true;
-    if (!error) {
-        error = WriteWholeText(fd.Get(), bytes, inertStart);
-        // The write that failed is what is reported; putting the old bytes back can fail too
-        // (the disk filled meanwhile), and then the file is neither.
-        if (error)
-            restored = !WriteWholeText(fd.Get(), oldText, inertStart);
-    }
+    std::optional<Failure> failure;
+    if (const std::error_code reserve = ReserveSpace(fd.Get(), static_cast<off_t>(bytes.size())))
+        failure = Failure::Writing(reserve);
+    else
+        failure = RewriteText(Rewritable(fd.Get()), bytes, oldText, inertStart);
     Scrub(old);
-    if (error) {
+    if (failure) {
         // The old rights with the old text: a failed save widens nothing. Narrowed first, so
         // that the old group never holds the asked mode's rights.
         if (newRights)
             (void)GiveRights(fd.Get(), status.st_gid, oldMode);
-        return restored ? Failure::Writing(error) : Failure::Unrestored(error);
+        return failure;
     }
     // Writing cleared set-user-ID and set-group-ID; they are the file's own, or asked for, and
     // RequireGivableRights found that this process may give them.
