@@ -55,7 +55,7 @@ struct MemoryFile {
                 return {};
             },
             [this]() -> std::error_code {
-                calls.push_back("sync");
+                calls.emplace_back("sync");
                 return Fails() ? std::make_error_code(std::errc::io_error) : std::error_code();
             },
         };
