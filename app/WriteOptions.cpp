@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "app/WriteOptions.h"
 
-#include <algorithm>
+#include "app/FileMode.h"
+
 #include <array>
 
 namespace orvane {
@@ -71,8 +72,9 @@ void AddWriteOptions(QCommandLineParser& parser) {
         QStringLiteral("group")));
     parser.addOption(QCommandLineOption(
         QString(kMode),
-        QStringLiteral("With --write: gives the file these permissions (octal, as install -m), "
-                       "as the file takes its name."),
+        QStringLiteral("With --write: gives the file exactly these permissions, as install -m "
+                       "takes them (640, u=rw,g=r), as the file takes its name. A new file "
+                       "otherwise gets 640 less the umask (umask 077 makes it 600)."),
         QStringLiteral("mode")));
     parser.addOption(QCommandLineOption(
         QString(kVerbose),
@@ -111,22 +113,6 @@ std::optional<QString> OptionNeedingWrite(const QCommandLineParser& parser) {
     return std::nullopt;
 }
 
-namespace {
-
-// Octal permission bits, as install -m takes them in numbers.
-std::optional<unsigned> ParseMode(const QString& text) {
-    bool ok = false;
-    const unsigned mode = text.toUInt(&ok, 8);
-    const bool digitsOnly =
-        !text.isEmpty() && text.size() <= 4 &&
-        std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'7'; });
-    if (!ok || !digitsOnly)
-        return std::nullopt;
-    return mode;
-}
-
-} // namespace
-
 std::variant<WriteRequest, QString> ReadWriteRequest(const QCommandLineParser& parser) {
     for (const QLatin1StringView name : kAnsweringOptions) {
         if (parser.isSet(QString(name)))
@@ -141,9 +127,10 @@ std::variant<WriteRequest, QString> ReadWriteRequest(const QCommandLineParser& p
     if (parser.isSet(QString(kGroup)))
         request.group = parser.value(QString(kGroup));
     if (parser.isSet(QString(kMode))) {
-        request.mode = ParseMode(parser.value(QString(kMode)));
+        request.mode = ParseMode(parser.value(QString(kMode)).toStdString());
         if (!request.mode)
-            return QStringLiteral("--mode takes octal permissions such as 640, not '%1'.")
+            return QStringLiteral("--mode takes permissions as install -m does, such as 640 or "
+                                  "u=rw,g=r, not '%1'.")
                 .arg(parser.value(QString(kMode)));
     }
     if (request.ToStandardOutput()) {

@@ -329,10 +329,15 @@ void TestWriteCommand::optionsThatWriteNothingAreUsageErrors_data() {
     QTest::newRow("--group to standard output")
         << QStringList{"--write", "-", "--group", "0"}
         << "--group cannot be used when writing to standard output (-).";
-    QTest::newRow("mode not octal") << QStringList{"--write", "c.php", "--mode", "0648"}
-                                    << "--mode takes octal permissions such as 640, not '0648'.";
-    QTest::newRow("mode too long") << QStringList{"--write", "c.php", "--mode=17777"}
-                                   << "--mode takes octal permissions such as 640, not '17777'.";
+    QTest::newRow("mode not octal")
+        << QStringList{"--write", "c.php", "--mode", "0648"}
+        << "--mode takes permissions as install -m does, such as 640 or u=rw,g=r, not '0648'.";
+    QTest::newRow("mode too large")
+        << QStringList{"--write", "c.php", "--mode=17777"}
+        << "--mode takes permissions as install -m does, such as 640 or u=rw,g=r, not '17777'.";
+    QTest::newRow("mode with an unknown letter")
+        << QStringList{"--write", "c.php", "--mode=u=rwq"}
+        << "--mode takes permissions as install -m does, such as 640 or u=rw,g=r, not 'u=rwq'.";
     QTest::newRow("--mode without --write")
         << QStringList{"--mode", "640"} << "--mode is used only with --write.";
 }
