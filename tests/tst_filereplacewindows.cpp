@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 // Saving on Windows: creating and replacing config.php in one step, keeping what the old file had
-// (its other hard links too), following a symbolic link, never taking a name that exists, waiting
-// a bounded time for a program that holds the file, leaving no temporary files behind but never
-// taking a user's file for one, and the system's own text for each failure, with the old file
+// (its other hard links and its DACL too), giving a new file its folder's rights, following a
+// symbolic link, never taking a name that exists, waiting a bounded time for a program that holds
+// the file, leaving no temporary files behind and never removing anything else, temporary files
+// that only their owner can use, and the system's own text for each failure, with the old file
 // left as it was.
 #include "config/SaveConfigFile.h"
 #include "filereplace/ReplaceFile.h"
@@ -16,12 +17,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <aclapi.h>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <sddl.h>
 #include <thread>
 #include <utility>
+#include <vector>
 #include <windows.h>
 
 using namespace orvane;
@@ -126,17 +130,9 @@ QString FolderPathAs(const QString& folder, DWORD form) {
                                                     : QString::fromWCharArray(path, int(length));
 }
 
-// The mark of a save's temporary file: its last-access time, 1970-01-01 00:00:00.2718281 UTC, in
-// 100 ns since 1601-01-01.
-constexpr ULONGLONG kTemporaryMark = 116444736002718281ULL;
-
-std::optional<ULONGLONG> LastAccessOf(const QString& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data))
-        return std::nullopt;
-    return (ULONGLONG(data.ftLastAccessTime.dwHighDateTime) << 32) |
-           data.ftLastAccessTime.dwLowDateTime;
-}
+// A last-access time of 1970-01-01 00:00:00.2718281 UTC, in 100 ns since 1601-01-01: the one that
+// earlier versions gave their temporary files, and removed them by.
+constexpr ULONGLONG kEarlierMark = 116444736002718281ULL;
 
 bool SetLastAccess(const QString& path, ULONGLONG time) {
     const HANDLE handle = ::CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
@@ -150,6 +146,71 @@ bool SetLastAccess(const QString& path, ULONGLONG time) {
 }
 
 using Setup = std::function<QString(const QString& dir)>; // makes the case, returns the path
+
+// The SID of the user that the tests run as, in the system's text form.
+QString UserSid() {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> user(size);
+    wchar_t* text = nullptr;
+    const bool known =
+        size != 0 && ::GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
+        ::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text);
+    ::CloseHandle(token);
+    const QString sid = known ? QString::fromWCharArray(text) : QString();
+    ::LocalFree(text);
+    return sid;
+}
+
+// The DACL of the file at `path` in the system's text form (SDDL), or why it cannot be read.
+QString DaclText(const QString& path) {
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (const DWORD error =
+            ::GetNamedSecurityInfoW(Wide(path).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                    nullptr, nullptr, &dacl, nullptr, &descriptor))
+        return QStringLiteral("unreadable: error %1").arg(error);
+    wchar_t* text = nullptr;
+    const bool converted = ::ConvertSecurityDescriptorToStringSecurityDescriptorW(
+        descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr);
+    const QString sddl =
+        converted ? QString::fromWCharArray(text) : QStringLiteral("unconvertible");
+    ::LocalFree(text);
+    ::LocalFree(descriptor);
+    return sddl;
+}
+
+// Sets the DACL of the file at `path` as written, ACEs and protection.
+bool SetDacl(const QString& path, const QString& sddl) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            sddl.toStdWString().c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+        return false;
+    const bool set =
+        ::SetFileSecurityW(Wide(path).c_str(), DACL_SECURITY_INFORMATION, descriptor) != 0;
+    ::LocalFree(descriptor);
+    return set;
+}
+
+// The DACL of a file that only the user may use, as WithoutAutoInherited shows it. Wine keeps a
+// file's rights as its Unix permission bits and shows them with an ACE for the local system first
+// and no protection, whatever DACL the file was made with.
+QString OwnerOnlyDacl() {
+    return QString(test::UnderWine() ? "D:(A;;FA;;;SY)(A;;FA;;;%1)" : "D:P(A;;FA;;;%1)")
+        .arg(UserSid());
+}
+
+// A DACL's text less the flag that it takes part in inheritance (AI), which Windows may add and
+// which says nothing of who may use the file.
+QString WithoutAutoInherited(QString sddl) {
+    const qsizetype aces = sddl.indexOf('(');
+    if (sddl.startsWith("D:") && aces > 0)
+        sddl.replace(2, aces - 2, sddl.mid(2, aces - 2).remove("AI"));
+    return sddl;
+}
 
 // The reason as Windows words it, or as Wine does: their texts for system errors differ.
 QString Reason(const char* windows, const char* wine) {
@@ -320,18 +381,20 @@ private slots:
     void longPathIsSaved();
     void deviceNamespacePathsAreTakenAsGiven_data();
     void deviceNamespacePathsAreTakenAsGiven();
-    void temporariesAreHiddenAndMarked_data();
-    void temporariesAreHiddenAndMarked();
-    void leftoversOfEndedSavesAreRemoved();
-    void leftoverOfAKilledSaveIsRemoved();
-    void lookAlikesOfLeftoversAreKept_data();
-    void lookAlikesOfLeftoversAreKept();
+    void temporariesAreHiddenAndOwnerOnly_data();
+    void temporariesAreHiddenAndOwnerOnly();
+    void leftoverOfAKilledSaveIsOwnerOnlyAndStays();
+    void saveLeavesNoTemporaryAndRemovesNothing_data();
+    void saveLeavesNoTemporaryAndRemovesNothing();
+    void replacedFileKeepsItsDacl_data();
+    void replacedFileKeepsItsDacl();
+    void newFileGetsTheRightsOfItsFolder_data();
+    void newFileGetsTheRightsOfItsFolder();
     void backupIsReturnedOrKept_data();
     void backupIsReturnedOrKept();
 };
 
-// The new file is the temporary one under its name: it keeps neither its hidden attribute nor its
-// mark.
+// The new file is the temporary one under its name: it does not keep its hidden attribute.
 void TestFileReplaceWindows::createsTheFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath("config.php");
@@ -339,8 +402,6 @@ void TestFileReplaceWindows::createsTheFile() {
     QCOMPARE(test::ReadFileBytes(path), QByteArray::fromStdString(kText));
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
     QCOMPARE(AttributesOf(path) & FILE_ATTRIBUTE_HIDDEN, DWORD(0));
-    QVERIFY(LastAccessOf(path).has_value());
-    QVERIFY(*LastAccessOf(path) != kTemporaryMark);
 }
 
 void TestFileReplaceWindows::replacesTheFileKeepingItsAttributes_data() {
@@ -359,8 +420,6 @@ void TestFileReplaceWindows::replacesTheFileKeepingItsAttributes() {
     SaveConfigFile(path, kText);
     QCOMPARE(test::ReadFileBytes(path), QByteArray::fromStdString(kText));
     QCOMPARE(AttributesOf(path) & FILE_ATTRIBUTE_HIDDEN, attributes & FILE_ATTRIBUTE_HIDDEN);
-    QVERIFY(LastAccessOf(path).has_value());
-    QVERIFY(*LastAccessOf(path) != kTemporaryMark);
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
 }
 
@@ -820,19 +879,20 @@ void TestFileReplaceWindows::deviceNamespacePathsAreTakenAsGiven() {
     ORVANE_COMPARE_FILE(path, kOld);
 }
 
-void TestFileReplaceWindows::temporariesAreHiddenAndMarked_data() {
+void TestFileReplaceWindows::temporariesAreHiddenAndOwnerOnly_data() {
     QTest::addColumn<QString>("tag");
     QTest::addColumn<bool>("oldFileMovedIn");
     QTest::newRow("the new file") << "new" << false;
     QTest::newRow("the backup") << "old" << false;
-    // As the old file is once ReplaceFileW has moved it to the backup name.
+    // As the old file is once ReplaceFileW has moved it to the backup name: its own rights.
     QTest::newRow("the old file under the backup name") << "old" << true;
 }
 
-// Made as a save makes them, then given a name without the leading dot, which Wine shows hidden
-// whatever the file's attributes: the file is hidden, and marked by its last-access time, from
-// the moment it is made; the old file is once it has the backup name.
-void TestFileReplaceWindows::temporariesAreHiddenAndMarked() {
+// Made as a save makes them: the file is hidden, and only its owner may use it, from the moment it
+// is made and once its bytes are written; the old file under the backup name is hidden again and
+// keeps the rights it had. Then given a name without the leading dot, which Wine shows hidden
+// whatever the file's attributes.
+void TestFileReplaceWindows::temporariesAreHiddenAndOwnerOnly() {
     QFETCH(QString, tag);
     QFETCH(bool, oldFileMovedIn);
     QTemporaryDir dir;
@@ -842,50 +902,28 @@ void TestFileReplaceWindows::temporariesAreHiddenAndMarked() {
     QVERIFY(!temporary.Open(doomed));
     const QString name = QString::fromStdWString(temporary.Name());
     QVERIFY2(QFileInfo(name).fileName().startsWith(".~ov" + tag + "-"), qPrintable(name));
+    QCOMPARE(WithoutAutoInherited(DaclText(name)), OwnerOnlyDacl());
     QVERIFY(!filereplace::windows::WriteAllAt(temporary.Handle(), kOld.toStdString(), 0));
     QVERIFY(!doomed || !temporary.Keep());
     QVERIFY(!temporary.Close());
+    QCOMPARE(WithoutAutoInherited(DaclText(name)), OwnerOnlyDacl());
+    QString expectedDacl = OwnerOnlyDacl();
     if (oldFileMovedIn) {
         const QString old = dir.filePath("config.php");
         QVERIFY(test::WriteFileBytes(old, kOld));
+        expectedDacl = DaclText(old);
+        QVERIFY(expectedDacl != OwnerOnlyDacl());
         QVERIFY(
             ::MoveFileExW(Wide(old).c_str(), temporary.Name().c_str(), MOVEFILE_REPLACE_EXISTING));
-        temporary.MarkAgain();
+        temporary.Hide();
     }
     const QString visible = dir.filePath("visible.php");
     QVERIFY(::MoveFileW(temporary.Name().c_str(), Wide(visible).c_str()));
     temporary.Release();
     QCOMPARE(AttributesOf(visible) & FILE_ATTRIBUTE_HIDDEN, DWORD(FILE_ATTRIBUTE_HIDDEN));
-    QCOMPARE(LastAccessOf(visible).value_or(0), kTemporaryMark);
+    QCOMPARE(oldFileMovedIn ? DaclText(visible) : WithoutAutoInherited(DaclText(visible)),
+             expectedDacl);
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{"visible.php"});
-}
-
-// A save that was killed leaves its temporary files, named .~ov<new|old>-<process>-<number> and
-// marked; the next save into that folder removes those of ended processes, unless some program
-// has one open or it is read-only (a backup kept because it could not be put back).
-void TestFileReplaceWindows::leftoversOfEndedSavesAreRemoved() {
-    const DWORD ended = EndedProcessId();
-    QVERIFY(ended != 0);
-    const QString own = QString::number(::GetCurrentProcessId());
-    const QString gone = QString::number(ended);
-    QTemporaryDir dir;
-    const QStringList stale{".~ovnew-" + gone + "-0", ".~ovold-" + gone + "-1"};
-    const QStringList kept{".~ovnew-" + own + "-0", ".~ovnew-" + gone + "-2",
-                           ".~ovold-" + gone + "-3", ".~ovnew-" + gone + "-x",
-                           ".~ovtmp-" + gone + "-4"};
-    for (const QString& name : stale + kept) {
-        QVERIFY(test::WriteFileBytes(dir.filePath(name), kOld));
-        QVERIFY(SetLastAccess(dir.filePath(name), kTemporaryMark));
-    }
-    HeldOpen other(dir.filePath(kept[1]));
-    QVERIFY(other.open());
-    QVERIFY(::SetFileAttributesW(Wide(dir.filePath(kept[2])).c_str(), FILE_ATTRIBUTE_READONLY));
-    QCOMPARE(test::SaveMessage(dir.filePath("config.php"), kText), QStringLiteral("no error"));
-    QStringList expected = kept;
-    expected << "config.php";
-    expected.sort();
-    QCOMPARE(test::FolderEntries(dir.path()), expected);
-    ::SetFileAttributesW(Wide(dir.filePath(kept[2])).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 namespace {
@@ -904,10 +942,10 @@ int LeaveTemporaryAndEnd(const QString& folder) {
 
 } // namespace
 
-// The temporary file of a save that was killed, as the save made it; saves that are refused
-// leave it (nothing is written), the next one that writes removes it. It is not read meanwhile:
-// a read may change a last-access time.
-void TestFileReplaceWindows::leftoverOfAKilledSaveIsRemoved() {
+// The temporary file of a save that was killed, as the save made it, is hidden and only its owner
+// may use it. No later save takes it for its own: saves that are refused and one that writes
+// beside it leave it as it is.
+void TestFileReplaceWindows::leftoverOfAKilledSaveIsOwnerOnlyAndStays() {
     QTemporaryDir dir;
     QProcess save;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -922,7 +960,7 @@ void TestFileReplaceWindows::leftoverOfAKilledSaveIsRemoved() {
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{QFileInfo(leftover).fileName()});
     QCOMPARE(QFileInfo(leftover).size(), kOld.size());
     QVERIFY(AttributesOf(leftover) & FILE_ATTRIBUTE_HIDDEN);
-    QCOMPARE(LastAccessOf(leftover).value_or(0), kTemporaryMark);
+    QCOMPARE(WithoutAutoInherited(DaclText(leftover)), OwnerOnlyDacl());
 
     // Refused before writing: a folder at the name; a file to rewrite in place that is too large.
     QVERIFY(QDir(dir.path()).mkdir("site.php"));
@@ -934,43 +972,183 @@ void TestFileReplaceWindows::leftoverOfAKilledSaveIsRemoved() {
                               nullptr));
     QVERIFY(test::SaveMessage(large, kText)
                 .startsWith(test::CannotCreate(large, "It is larger than 1 MiB")));
-    QVERIFY(QFileInfo::exists(leftover));
-
     QCOMPARE(test::SaveMessage(dir.filePath("config.php"), kText), QStringLiteral("no error"));
+
     QCOMPARE(test::FolderEntries(dir.path()),
-             (QStringList{"config.php", "large-link.php", "large.php", "site.php"}));
+             (QStringList{QFileInfo(leftover).fileName(), "config.php", "large-link.php",
+                          "large.php", "site.php"}));
+    ORVANE_COMPARE_FILE(leftover, kOld);
+    QCOMPARE(WithoutAutoInherited(DaclText(leftover)), OwnerOnlyDacl());
 }
 
-void TestFileReplaceWindows::lookAlikesOfLeftoversAreKept_data() {
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("through a save") << false;
-    QTest::newRow("through a refused save") << true;
+namespace {
+
+// A save into a folder with the user's own files named like temporary ones: it returns what the
+// save tells, "no error" or the message.
+struct Save {
+    std::function<QString(const QString& path)> run;
+};
+
+QString PlainSave(const QString& path) {
+    return test::SaveMessage(path, kText);
 }
 
-// A user's own files named like the leftovers of ended saves, but not marked as a save marks its
-// temporary files, stay as they are.
-void TestFileReplaceWindows::lookAlikesOfLeftoversAreKept() {
-    QFETCH(bool, refused);
+} // namespace
+
+Q_DECLARE_METATYPE(Save)
+
+void TestFileReplaceWindows::saveLeavesNoTemporaryAndRemovesNothing_data() {
+    QTest::addColumn<bool>("smallDisk"); // in ORVANE_SMALL_DISK, which the new bytes overfill
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<bool>("hardLinked");
+    QTest::addColumn<Save>("save");
+    QTest::addColumn<QString>("expected"); // what the save tells; %1 is the path as shown
+    const QString inUse = "Cannot create file \"%1\". Another program is using the file; try "
+                          "again once it is done";
+    const auto heldWithoutSharing = [](const QString& path) {
+        HeldOpen other(path);
+        return other.open() ? test::SaveMessage(path, kText) : QStringLiteral("not held");
+    };
+    const auto waitEnded = [](const QString& path) {
+        HeldOpen other(path);
+        const std::optional<filereplace::Failure> failure = filereplace::Replace(
+            Wide(path), kText, {}, [](std::chrono::milliseconds) { return false; });
+        if (!other.open() || !failure)
+            return QStringLiteral("not held");
+        return failure->reason == std::errc::operation_canceled
+                   ? QStringLiteral("wait ended")
+                   : QString::fromStdString(failure->reason.message());
+    };
+    const auto overfilling = [](const QString& path) {
+        return test::SaveMessage(path, std::string(8 << 20, 'x'));
+    };
+    QTest::newRow("replaced") << false << true << false << Save{PlainSave} << "no error";
+    QTest::newRow("created") << false << false << false << Save{PlainSave} << "no error";
+    QTest::newRow("rewritten in place") << false << true << true << Save{PlainSave} << "no error";
+    QTest::newRow("held until the save gives up")
+        << false << true << false << Save{heldWithoutSharing} << inUse;
+    QTest::newRow("held, hard links, until the save gives up")
+        << false << true << true << Save{heldWithoutSharing} << inUse;
+    QTest::newRow("held until the wait is ended")
+        << false << true << false << Save{waitEnded} << "wait ended";
+    // The temporary file is there, part written, when the save fails.
+    QTest::newRow("disk full while replacing")
+        << true << true << false << Save{overfilling} << "Stream write error";
+    QTest::newRow("disk full while creating")
+        << true << false << false << Save{overfilling} << "Stream write error";
+}
+
+// Whatever becomes of a save, it leaves no temporary file of its own, and files of the user's that
+// are named like those of a save, even with the last-access time that earlier versions marked
+// theirs by and with the ids of processes that have ended, stay as they were. Their last-access
+// times are set after they are written, and they are not read before the save.
+void TestFileReplaceWindows::saveLeavesNoTemporaryAndRemovesNothing() {
+    QFETCH(bool, smallDisk);
+    QFETCH(bool, existing);
+    QFETCH(bool, hardLinked);
+    QFETCH(Save, save);
+    QFETCH(QString, expected);
+    const std::unique_ptr<QTemporaryDir> folder =
+        smallDisk ? SmallDiskFolder("lookalikes") : std::make_unique<QTemporaryDir>();
+    if (!folder)
+        QSKIP("ORVANE_SMALL_DISK names no small file system");
+    const QTemporaryDir& dir = *folder;
+    QVERIFY(dir.isValid());
     const DWORD ended = EndedProcessId();
     QVERIFY(ended != 0);
     const QString gone = QString::number(ended);
-    QTemporaryDir dir;
-    const QStringList lookAlikes{".~ovold-99999-0", ".~ovnew-12-3", ".~ovnew-" + gone + "-0",
+    // Windows gives processes ids that are multiples of 4: none has the id 99999.
+    const QStringList lookAlikes{".~ovnew-99999-0", ".~ovold-99999-0", ".~ovnew-" + gone + "-0",
                                  ".~ovold-" + gone + "-1"};
-    for (const QString& name : lookAlikes)
+    for (const QString& name : lookAlikes) {
         QVERIFY(test::WriteFileBytes(dir.filePath(name), kOld + name.toUtf8()));
+        QVERIFY(SetLastAccess(dir.filePath(name), kEarlierMark));
+    }
+    if (existing)
+        QVERIFY(MakeOldFile(dir, hardLinked));
     const QString path = dir.filePath("config.php");
-    if (refused)
-        QVERIFY(QDir(dir.path()).mkdir("config.php"));
-    QCOMPARE(test::SaveMessage(path, kText),
-             refused ? test::CannotCreate(path, "It is a folder, not a file")
-                     : QStringLiteral("no error"));
-    QStringList expected = lookAlikes;
-    expected << "config.php";
-    expected.sort();
-    QCOMPARE(test::FolderEntries(dir.path()), expected);
+
+    QCOMPARE(save.run(path),
+             expected.contains("%1") ? expected.arg(QDir::toNativeSeparators(path)) : expected);
+    QStringList entries = lookAlikes;
+    if (existing)
+        entries << OldFileNames(hardLinked);
+    else if (expected == "no error")
+        entries << "config.php";
+    entries.sort();
+    QCOMPARE(test::FolderEntries(dir.path()), entries);
     for (const QString& name : lookAlikes)
         ORVANE_COMPARE_FILE(dir.filePath(name), kOld + name.toUtf8());
+    if (existing) {
+        const QByteArray bytes = expected == "no error" ? QByteArray::fromStdString(kText) : kOld;
+        for (const QString& name : OldFileNames(hardLinked))
+            ORVANE_COMPARE_FILE(dir.filePath(name), bytes);
+    }
+}
+
+void TestFileReplaceWindows::replacedFileKeepsItsDacl_data() {
+    QTest::addColumn<bool>("own"); // a protected DACL of its own; else the folder's, inherited
+    QTest::newRow("the folder's rights") << false;
+    QTest::newRow("rights of its own") << true;
+}
+
+// ReplaceFileW gives the new file the old one's security descriptor; the new file's own,
+// owner-only rights never show.
+void TestFileReplaceWindows::replacedFileKeepsItsDacl() {
+    QFETCH(bool, own);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.php");
+    QVERIFY(test::WriteFileBytes(path, kOld));
+    const QString inherited = DaclText(path);
+    // The user may do everything, everyone else read, write and delete.
+    if (own)
+        QVERIFY(SetDacl(path, QString("D:P(A;;FA;;;%1)(A;;0x1301bf;;;WD)").arg(UserSid())));
+    const QString before = DaclText(path);
+    QVERIFY2(!before.startsWith("unreadable"), qPrintable(before));
+    QVERIFY(WithoutAutoInherited(before) != OwnerOnlyDacl());
+    QVERIFY(own == (before != inherited));
+    QCOMPARE(test::SaveMessage(path, kText), QStringLiteral("no error"));
+    ORVANE_COMPARE_FILE(path, QByteArray::fromStdString(kText));
+    QCOMPARE(DaclText(path), before);
+    QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
+}
+
+void TestFileReplaceWindows::newFileGetsTheRightsOfItsFolder_data() {
+    QTest::addColumn<bool>("onlyNew"); // CreateConfigFile, which never replaces
+    QTest::newRow("saved") << false;
+    QTest::newRow("created only if new") << true;
+}
+
+// A new file ends with the DACL that any file made in its folder gets, never the owner-only one
+// that it had while it was written: here the same as one that CreateFileW made there. The folder
+// is one that CreateDirectoryW made: under Wine, a file made without a descriptor takes its rights
+// from the umask and not from its folder, as QTemporaryDir's owner-only one would show.
+void TestFileReplaceWindows::newFileGetsTheRightsOfItsFolder() {
+    QFETCH(bool, onlyNew);
+    QTemporaryDir top;
+    const QString folder = top.filePath("site");
+    QVERIFY(::CreateDirectoryW(Wide(folder).c_str(), nullptr));
+    const QString plain = folder + "/plain.php";
+    const HANDLE made = ::CreateFileW(Wide(plain).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    QVERIFY(made != INVALID_HANDLE_VALUE);
+    ::CloseHandle(made);
+    const QString folderRights = DaclText(plain);
+    QVERIFY2(!folderRights.startsWith("unreadable"), qPrintable(folderRights));
+    QVERIFY(WithoutAutoInherited(folderRights) != OwnerOnlyDacl());
+
+    const QString path = folder + "/config.php";
+    try {
+        if (onlyNew)
+            QVERIFY(CreateConfigFile(path, kText) == NewFile::Created);
+        else
+            SaveConfigFile(path, kText);
+    } catch (const SaveError& error) {
+        QFAIL(qPrintable(QString::fromUtf8(error.what())));
+    }
+    ORVANE_COMPARE_FILE(path, QByteArray::fromStdString(kText));
+    QCOMPARE(DaclText(path), folderRights);
+    QCOMPARE(test::FolderEntries(folder), (QStringList{"config.php", "plain.php"}));
 }
 
 // When the new file could not take the old one's place after the old one was moved to the backup

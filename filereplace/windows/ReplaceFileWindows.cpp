@@ -15,7 +15,8 @@
 // 2. Replace, for a file of one name that Windows can name: the temporary file, written and
 //    flushed, takes the target's place with ReplaceFileW and a backup name, so that the old file
 //    stays whole until the new one is complete and is never lost on failure. ReplaceFileW keeps
-//    the target's security and creation time; its attributes are set again (Wine's keeps none).
+//    the target's security and creation time; its attributes are set again, and so is its DACL
+//    where the new file lacks it (Wine's keeps none of them).
 // 3. Rewrite in place, for a file with other hard links, which would keep the old bytes if a new
 //    file took this name (and for one that Windows cannot name). The file is opened for reading
 //    and writing and locked whole, so that no other program reads or writes it meanwhile; the
@@ -25,35 +26,31 @@
 // The tool's own opens share reading, writing and deletion, and ask for no more than the way
 // taken needs, so that a program that keeps the file open sharing them (an editor, a viewer) is
 // never in the way. One that opens it without sharing, or locks it, for a moment (a virus
-// scanner, an indexer) is waited for: the save tries again after each step of `pause` (a Sleep
-// when none is given) for at most kLongestWait, then fails with Refusal::InUse having changed
-// nothing.
+// scanner, an indexer) is waited for as on every platform (Patience): the save tries again after
+// each step of `pause` (a sleep when none is given) for at most kLongestWait, then fails with
+// Refusal::InUse having changed nothing.
 //
-// Temporary files are hidden, named .~ov<new|old>-<process>-<number>, and marked right after they
-// are made with a last-access time that no file gets otherwise: 1970-01-01 00:00:00.2718281 UTC
-// (see TemporaryFile). It is the mark because the last-access time is the one property besides
-// the name that both NTFS and Wine keep as set: Wine drops a creation time, and has neither
-// alternate data streams nor extended attributes; NTFS does not update it for writes made through
-// the handle that set it, and Linux, under Wine, updates it only on reads, which no save makes.
-// A save that goes on to write first removes what killed saves left in the folder: files of that
-// name and that mark, made by an ended process, neither read-only nor open in any program. A
-// user's own file of such a name lacks the mark and stays; so does a leftover that a program
-// has read since (NTFS with last-access updates on, Linux with relatime), which errs on the safe
-// side. The saved file gets the current time as its last access, and loses the hidden attribute
-// unless the file that it replaces had it.
+// Temporary files are hidden, named .~ov<new|old>-<process>-<number>, and made with a DACL that
+// grants this process's user every right and no one else any (see OwnerOnly), so that the new
+// bytes are never readable by more people than the file will allow. A new file takes the rights
+// that its folder gives new files just before it takes its name; a replaced one gets the old
+// file's from ReplaceFileW. A save that is killed can leave such a file behind, readable by its
+// owner alone, or the old file under its backup name, with the rights that it had. A save deletes
+// nothing but the names that it made itself. The saved file loses the hidden attribute unless the
+// file that it replaces had it.
 //
 // CreateNewFile takes the first way only: a name that holds anything, a link included, is left
 // alone.
 #include "filereplace/ReplaceFile.h"
+#include "filereplace/RewriteOrder.h"
 #include "filereplace/windows/FileIo.h"
+#include "filereplace/windows/FileRights.h"
 #include "filereplace/windows/PathNames.h"
 #include "filereplace/windows/ReturnBackup.h"
 #include "filereplace/windows/RewriteInPlace.h"
-#include "filereplace/windows/StaleTemporaries.h"
 #include "filereplace/windows/SystemError.h"
 #include "filereplace/windows/TemporaryFile.h"
 
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -67,8 +64,6 @@ using windows::TemporaryFile;
 using windows::UniqueHandle;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// Between two attempts while another program holds the file.
-constexpr std::chrono::milliseconds kWaitStep{50};
 
 // Another program has the file open without sharing what this open needs, or has locked it.
 bool HeldByAnother(const std::error_code& error) {
@@ -78,31 +73,6 @@ bool HeldByAnother(const std::error_code& error) {
 bool NameTaken(const std::error_code& error) {
     return Is(error, ERROR_ALREADY_EXISTS) || Is(error, ERROR_FILE_EXISTS);
 }
-
-// How long a save has waited for other programs to let go of the file.
-class Patience {
-public:
-    explicit Patience(const Pause& pause)
-        : pause_(pause), start_(std::chrono::steady_clock::now()) {}
-
-    // Waits a step before the next attempt; a failure instead when the file has been held for
-    // kLongestWait, or the pause ended the wait.
-    std::optional<Failure> Wait() {
-        if (waited_ >= kLongestWait || std::chrono::steady_clock::now() - start_ >= kLongestWait)
-            return Failure::Before(make_error_code(Refusal::InUse));
-        waited_ += kWaitStep;
-        if (!pause_)
-            ::Sleep(DWORD(kWaitStep.count()));
-        else if (!pause_(kWaitStep))
-            return Failure::Before(std::make_error_code(std::errc::operation_canceled));
-        return std::nullopt;
-    }
-
-private:
-    const Pause& pause_;
-    const std::chrono::steady_clock::time_point start_;
-    std::chrono::milliseconds waited_{0};
-};
 
 // Opens whatever has the name, a folder too, following a symbolic link, to look at it: with no
 // access to its bytes, which is never refused for another program's sharing. Invalid with
@@ -127,8 +97,7 @@ std::wstring FinalPath(HANDLE file) {
     }
 }
 
-// Gives the saved file at `path` the current time as its last access, which takes the
-// temporary's mark away, and `attributes`; for a new file (none given), those that it has
+// Gives the saved file at `path` `attributes`; for a new file (none given), those that it has
 // without the temporary's hidden one. Best effort: the bytes are saved already.
 void Settle(const std::wstring& path, std::optional<DWORD> attributes = std::nullopt) {
     constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
@@ -145,12 +114,8 @@ void Settle(const std::wstring& path, std::optional<DWORD> attributes = std::nul
     const DWORD wanted =
         (attributes ? *attributes : basic.FileAttributes & ~DWORD(FILE_ATTRIBUTE_HIDDEN)) &
         kSettable;
+    basic = FILE_BASIC_INFO{}; // zero times stay as they are
     basic.FileAttributes = wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL;
-    FILETIME now{};
-    ::GetSystemTimeAsFileTime(&now);
-    basic.LastAccessTime.LowPart = now.dwLowDateTime;
-    basic.LastAccessTime.HighPart = LONG(now.dwHighDateTime);
-    basic.CreationTime.QuadPart = basic.LastWriteTime.QuadPart = basic.ChangeTime.QuadPart = 0;
     ::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof basic);
 }
 
@@ -172,11 +137,12 @@ std::optional<Failure> WriteTemporary(TemporaryFile& temporary, std::string_view
 // second hard link, which fails on any name that exists (a dangling link too), and the temporary
 // name goes. Where the file system has no hard links, the move is one that does not replace.
 std::optional<Failure> CreateNew(const std::wstring& target, std::string_view bytes) {
-    const std::wstring folder = windows::FolderOf(target);
-    windows::RemoveStaleTemporaries(folder);
-    TemporaryFile temporary(folder, L"new");
+    TemporaryFile temporary(windows::FolderOf(target), L"new");
     if (std::optional<Failure> failure = WriteTemporary(temporary, bytes))
         return failure;
+    // Best effort: where the folder's rights cannot be read or given, the file stays its
+    // owner's alone, which shows no one the bytes.
+    static_cast<void>(windows::TakeFolderRights(temporary.Name()));
     if (::CreateHardLinkW(target.c_str(), temporary.Name().c_str(), nullptr)) {
         Settle(target);
         return std::nullopt; // the temporary name goes with `temporary`
@@ -205,14 +171,14 @@ bool MayBeHeld(const std::wstring& path) {
 }
 
 // Puts the new bytes in place of the existing target, whose attributes are `attributes`.
-// ReplaceFileW keeps the target's security descriptor and creation time. With a backup name it
-// never loses the target: on failure the target is either untouched or still under the backup
-// name, from which it is moved back. While another program holds the target (or, a virus scanner,
-// the new file), it is tried again.
+// ReplaceFileW keeps the target's security descriptor and creation time; Wine's keeps neither, so
+// the old DACL is given again where the new file lacks it. With a backup name it never loses the
+// target: on failure the target is either untouched or still under the backup name, from which it
+// is moved back. While another program holds the target (or, a virus scanner, the new file), it
+// is tried again.
 std::optional<Failure> ReplaceExisting(const std::wstring& target, std::string_view bytes,
                                        DWORD attributes, Patience& patience) {
     const std::wstring folder = windows::FolderOf(target);
-    windows::RemoveStaleTemporaries(folder);
     TemporaryFile temporary(folder, L"new");
     if (std::optional<Failure> failure = WriteTemporary(temporary, bytes))
         return failure;
@@ -220,6 +186,7 @@ std::optional<Failure> ReplaceExisting(const std::wstring& target, std::string_v
     if (const std::error_code error = backup.Open(false))
         return Failure::Writing(error);
     static_cast<void>(backup.Close()); // only its name is needed
+    const std::vector<BYTE> rights = windows::DaclAt(target);
     while (!::ReplaceFileW(target.c_str(), temporary.Name().c_str(), backup.Name().c_str(), 0,
                            nullptr, nullptr)) {
         const std::error_code error = LastError();
@@ -233,20 +200,21 @@ std::optional<Failure> ReplaceExisting(const std::wstring& target, std::string_v
                                      MayBeHeld(target) && MayBeHeld(temporary.Name()));
         if (!held)
             return Failure::Writing(error);
-        if (std::optional<Failure> failure = patience.Wait())
-            return failure;
+        if (const std::error_code givenUp = patience.Wait())
+            return Failure::Before(givenUp);
     }
     temporary.Release(); // it is the target now
-    // The old file, which goes with `backup`, or with a later save if some program holds it.
-    backup.MarkAgain();
+    windows::KeepDacl(target, rights);
+    // The old file, which goes with `backup`; hidden, should some program keep it from going.
+    backup.Hide();
     Settle(target, attributes);
     return std::nullopt;
 }
 
 // Rewrites the file open as `file` where it stands, once it is open for reading and writing and
 // locked whole.
-std::optional<Failure> RewriteOpenFile(HANDLE file, const std::wstring& folder,
-                                       std::string_view bytes, std::string_view inertStart) {
+std::optional<Failure> RewriteOpenFile(HANDLE file, std::string_view bytes,
+                                       std::string_view inertStart) {
     // Reopened as the file that was looked at, whatever has its name by now.
     const UniqueHandle writable(::ReOpenFile(file, GENERIC_READ | GENERIC_WRITE, kShareAll, 0));
     OVERLAPPED whole{};
@@ -259,7 +227,6 @@ std::optional<Failure> RewriteOpenFile(HANDLE file, const std::wstring& folder,
         return Failure::Before(LastError());
     if (std::uint64_t(size.QuadPart) > kLargestRewrite)
         return Failure::Before(make_error_code(Refusal::TooLarge));
-    windows::RemoveStaleTemporaries(folder);
     return windows::RewriteInPlace(writable.Get(), bytes, inertStart); // unlocked as it closes
 }
 
@@ -298,8 +265,7 @@ std::optional<Failure> ReplaceOnce(const std::wstring& target, std::string_view 
     // Other names of the file would keep the old bytes if a new file took this name; a file that
     // Windows cannot name is not replaced by name either.
     if (information.nNumberOfLinks > 1 || final.empty())
-        return RewriteOpenFile(file.Get(), windows::FolderOf(final.empty() ? target : final), bytes,
-                               inertStart);
+        return RewriteOpenFile(file.Get(), bytes, inertStart);
     {
         // As ReplaceFileW opens it, so that a file that it cannot replace is refused, or waited
         // for, before anything is written.
@@ -329,8 +295,8 @@ std::optional<Failure> Replace(const std::filesystem::path& path, std::string_vi
         std::optional<Failure> failure = ReplaceOnce(target, bytes, inertStart, patience);
         if (!HeldByAnother(failure))
             return failure;
-        if ((failure = patience.Wait()))
-            return failure;
+        if (const std::error_code givenUp = patience.Wait())
+            return Failure::Before(givenUp);
     }
 }
 

@@ -11,7 +11,7 @@ namespace orvane::filereplace::windows {
 // not take its place: moves the backup back to `target`, never over a file that took the name
 // meanwhile. The failure says which happened: ERROR_UNABLE_TO_MOVE_REPLACEMENT when the old file
 // is back as it was, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 when it is still under the backup name,
-// which is then kept read-only so that no later save removes it as a leftover.
+// which is then made read-only: a file to keep, which the user may have to put back.
 [[nodiscard]] Failure ReturnBackup(TemporaryFile& backup, const std::wstring& target);
 
 } // namespace orvane::filereplace::windows

@@ -11,11 +11,10 @@
 namespace orvane::filereplace::windows {
 
 // A new, hidden file in a folder, named `.~ov<tag>-<process id>-<number>`: short, so that it fits
-// beside a name of full length, and with the process that made it, so that a later save can tell
-// a leftover from a file still in use. Right after it is made it gets a last-access time that no
-// file gets otherwise (see CarriesMark), so that a user's own file of such a name is never taken
-// for a leftover. Its handle is closed, and the file deleted, when this object goes, unless
-// Release() said that it has become something to keep.
+// beside a name of full length. It is made with rights for this process's user alone (see
+// OwnerOnly), so that a file left by a save that was killed shows no one else the bytes it holds.
+// Its handle is closed, and the file deleted, when this object goes, unless Release() said that
+// it has become something to keep.
 class TemporaryFile {
 public:
     // `tag` tells the temporary files of one replacement apart.
@@ -36,17 +35,12 @@ public:
     [[nodiscard]] std::error_code Close() { return handle_.Close(); }
     // The file is no longer this object's to delete.
     void Release() { name_.clear(); }
-    // Hides and marks the file that has the name now, which may be another one than was made (the
-    // old file moved to a backup name), so that a later save removes it if this one cannot.
-    void MarkAgain();
+    // Hides the file that has the name now, which may be another one than was made (the old file
+    // moved to a backup name), should it outlive this object.
+    void Hide();
 
-    // How every temporary's name starts, for a search of the folder.
+    // How every temporary's name starts.
     static constexpr std::wstring_view kNameStart = L".~ov";
-    // True when `name` is of the pattern above; `process` is then the process that made it.
-    static bool IsTemporaryName(std::wstring_view name, DWORD& process);
-    // True when the file open as `file` has the last-access time that Open() gives: 1970-01-01
-    // 00:00:00.2718281 UTC.
-    static bool CarriesMark(HANDLE file);
 
 private:
     std::wstring folder_;
