@@ -133,19 +133,18 @@ void TestConfigText::escaping() {
 }
 
 // Each value goes between the quotes of its own assignment, escaped, with the layout around it.
-// Building depends on the values alone: the same values give the same bytes every time, also
-// after other values were built.
+// Building depends on the values alone: the start-up values give the typed-in reference file
+// again after other values were built.
 void TestConfigText::valuesLandInTheirAssignments() {
-    const std::string startup = BuildConfigText(ConfigValues::StartupValues());
-    QCOMPARE(BuildConfigText(ConfigValues::StartupValues()), startup);
+    const std::optional<QByteArray> reference = test::ReferenceFile("startup-config.php");
+    QVERIFY(reference.has_value());
+    const std::string startup = reference->toStdString();
 
     ConfigValues values;
     int n = 0;
     for (const FieldFacts& facts : kFieldFacts)
         values[facts.field] = " v" + std::to_string(n++) + "$ ";
-    const std::string built = BuildConfigText(values);
-    QCOMPARE(BuildConfigText(values), built);
-    const std::vector<std::string> lines = LinesOf(built);
+    const std::vector<std::string> lines = LinesOf(BuildConfigText(values));
     QCOMPARE(lines.size(), std::size_t(50));
     const std::array<std::pair<int, std::string>, kFieldCount> expected{{
         {38, R"($dbhost     = " v0\$ ";   // You database host;)"},
@@ -172,7 +171,7 @@ void TestConfigText::valuesLandInTheirAssignments() {
     QCOMPARE(changedLines.size(), expectedLines.size());
     for (std::size_t i = 0; i < changedLines.size(); ++i)
         QCOMPARE(changedLines[i], expectedLines[i]);
-    QCOMPARE(BuildConfigText(ConfigValues::StartupValues()), startup);
+    QCOMPARE(QByteArray::fromStdString(BuildConfigText(ConfigValues::StartupValues())), *reference);
 }
 
 void TestConfigText::encodingKeepsEveryCharacter() {

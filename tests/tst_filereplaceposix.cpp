@@ -95,7 +95,40 @@ private slots:
     void readOnlyFolderStillRewritesAWritableFile();
     void fullDiskKeepsThePreviousFile_data();
     void fullDiskKeepsThePreviousFile();
+    void rewriteInPlaceIsBounded_data();
+    void rewriteInPlaceIsBounded();
 };
+
+void TestFileReplacePosix::rewriteInPlaceIsBounded_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("1 MiB") << (1 << 20) << true;
+    QTest::newRow("1 MiB and a byte") << (1 << 20) + 1 << false;
+}
+
+// The old bytes of a file rewritten where it stands are held to be put back: a file larger than
+// any configuration file is refused before anything changes.
+void TestFileReplacePosix::rewriteInPlaceIsBounded() {
+    QFETCH(int, size);
+    QFETCH(bool, rewritten);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.php");
+    const QString other = dir.filePath("other.php");
+    const QByteArray old = kOld + QByteArray(size - kOld.size(), '#');
+    QVERIFY(WriteFileBytes(path, old));
+    QVERIFY(::link(NativePath(path).constData(), NativePath(other).constData()) == 0);
+    const ino_t before = StatusOf(path).st_ino;
+
+    const QByteArray expected = rewritten ? kText : old;
+    QCOMPARE(SaveMessage(path, kText),
+             rewritten ? QStringLiteral("no error")
+                       : CannotCreate(path, "It is larger than 1 MiB, which no configuration "
+                                            "file is, and is left as it was"));
+    ORVANE_COMPARE_FILE(path, expected);
+    ORVANE_COMPARE_FILE(other, expected);
+    QCOMPARE(StatusOf(path).st_ino, before);
+    QCOMPARE(FolderEntries(dir.path()), (QStringList{"config.php", "other.php"}));
+}
 
 // --group and --mode: a new file, one renamed over and one rewritten in place all end with the
 // group and mode asked for, whatever the umask and the old file's own.

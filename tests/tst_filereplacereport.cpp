@@ -26,16 +26,34 @@ namespace {
 
 constexpr std::string_view kText = "<?php\r\n$dbhost     = \"new\";\r\n?>\r\n";
 
-enum class Layout { Missing, MissingFolder, Folder, NamedPipe, FullDisk };
+enum class Layout { Missing, MissingFolder, Folder, NamedPipe, FullDisk, ForeignLink };
 
-// What the module said, in words a failed comparison can show.
+QString StageName(Failure::Stage stage) {
+    switch (stage) {
+    case Failure::Stage::BeforeWriting:
+        return QStringLiteral("before writing");
+    case Failure::Stage::Writing:
+        return QStringLiteral("writing");
+    case Failure::Stage::Unrestored:
+        return QStringLiteral("unrestored");
+    }
+    return QStringLiteral("stage %1").arg(int(stage));
+}
+
+// What the module said, in words a failed comparison can show; a refused link with its path
+// and owner.
 QString Described(const std::optional<Failure>& failure) {
     if (!failure)
         return QStringLiteral("replaced");
-    return QStringLiteral("%1, %2 %3")
-        .arg(failure->stage == Failure::Stage::Writing ? "writing" : "before writing")
-        .arg(QString::fromLatin1(failure->reason.category().name()))
-        .arg(failure->reason.value());
+    QString text = QStringLiteral("%1, %2 %3")
+                       .arg(StageName(failure->stage))
+                       .arg(QString::fromLatin1(failure->reason.category().name()))
+                       .arg(failure->reason.value());
+    if (!failure->link.empty())
+        text += QStringLiteral(", link %1 of %2")
+                    .arg(QString::fromStdString(failure->link.native()))
+                    .arg(failure->linkOwner);
+    return text;
 }
 
 // The system's reasons come as errno values in the system category.
@@ -69,6 +87,11 @@ void TestFileReplaceReport::reportSaysWhenAndWhy_data() {
     QTest::newRow("named pipe") << Layout::NamedPipe << Expected(before, Refusal::NamedPipe);
     QTest::newRow("full disk") << Layout::FullDisk
                                << Expected(Failure::Stage::Writing, SystemReason(ENOSPC));
+    // Worded by hand: the link's path is only known once the case runs.
+    QTest::newRow("another user's link")
+        << Layout::ForeignLink
+        << QStringLiteral("before writing, orvane.filereplace %1, link %2 of 65534")
+               .arg(int(Refusal::ForeignLink));
 }
 
 void TestFileReplaceReport::reportSaysWhenAndWhy() {
@@ -93,6 +116,12 @@ void TestFileReplaceReport::reportSaysWhenAndWhy() {
         break;
     case Layout::NamedPipe:
         QVERIFY(::mkfifo(NativePath(path).constData(), 0666) == 0);
+        break;
+    case Layout::ForeignLink:
+        ORVANE_REQUIRE_ROOT();
+        QVERIFY(::symlink("elsewhere.php", NativePath(path).constData()) == 0);
+        QVERIFY(::lchown(NativePath(path).constData(), 65534, 65534) == 0);
+        expected = expected.arg(path);
         break;
     case Layout::FullDisk: {
         ORVANE_REQUIRE_ROOT();
