@@ -97,6 +97,12 @@ void TestSaveMessages::systemTextInANonUtf8Locale() {
         },
         "nobody");
     ORVANE_VERIFY_CHILD(run);
+    // scripts/setup generates the locale; elsewhere (a package build) it may be missing.
+    if (run.lines == QStringList{"no locale fr_FR.ISO-8859-1"}) {
+        if (qEnvironmentVariableIsSet("CI"))
+            QFAIL("the locale fr_FR.ISO-8859-1 is not generated");
+        QSKIP("the locale fr_FR.ISO-8859-1 is not generated");
+    }
     QCOMPARE(run.lines, QStringList{CannotCreate(path, QStringLiteral("Permission non accordée"))});
     ORVANE_COMPARE_FILE(path, kOld);
 }
