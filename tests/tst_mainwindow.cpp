@@ -99,6 +99,9 @@ private slots:
 
 private:
     void ShowWindow();
+#ifdef Q_OS_LINUX
+    int HeldTwoNameFile(const QString& path, const QByteArray& old) const;
+#endif
     FlatEdit* FieldNamed(const char* objectName) const {
         return FindPart<FlatEdit>(window_.get(), objectName);
     }
@@ -585,23 +588,33 @@ void TestMainWindow::fileInUseIsWaitedForAnswerably_data() {
     QTest::newRow("close box") << WaitEnd::WindowClosed;
 }
 
-// A file with two names is rewritten where it stands, after taking its lock; a reader holds a
-// shared lock on it that it never lets go of.
+// A file with two names (`path` and second.php beside it), which is rewritten where it stands
+// after taking its lock, holding `old`; a reader holds a shared lock on it that it never lets go
+// of. Returns the reader's descriptor, or -1.
+int TestMainWindow::HeldTwoNameFile(const QString& path, const QByteArray& old) const {
+    if (!WriteFileBytes(path, old) ||
+        ::link(QFile::encodeName(path).constData(),
+               QFile::encodeName(Path("second.php")).constData()) != 0)
+        return -1;
+    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct flock shared {};
+    shared.l_type = F_RDLCK;
+    shared.l_whence = SEEK_SET;
+    if (reader >= 0 && ::fcntl(reader, F_OFD_SETLK, &shared) != 0) {
+        ::close(reader);
+        return -1;
+    }
+    return reader;
+}
+
 void TestMainWindow::fileInUseIsWaitedForAnswerably() {
     QFETCH(WaitEnd, end);
     ShowWindow();
     const QString path = Path("config.php");
     const QByteArray old = "<?php\r\n$dbhost     = \"old\";\r\n?>\r\n";
-    QVERIFY(WriteFileBytes(path, old));
-    QVERIFY(::link(QFile::encodeName(path).constData(),
-                   QFile::encodeName(Path("second.php")).constData()) == 0);
-    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int reader = HeldTwoNameFile(path, old);
     QVERIFY(reader >= 0);
     const auto closeReader = qScopeGuard([reader] { ::close(reader); });
-    struct flock shared {};
-    shared.l_type = F_RDLCK;
-    shared.l_whence = SEEK_SET;
-    QVERIFY(::fcntl(reader, F_OFD_SETLK, &shared) == 0);
 
     // What the window looks like a second into the wait.
     bool fieldsOff = false;
@@ -646,16 +659,9 @@ void TestMainWindow::keysDuringTheWaitEndNothing() {
     ShowWindow();
     const QString path = Path("config.php");
     const QByteArray old = "<?php\r\n$dbhost     = \"old\";\r\n?>\r\n";
-    QVERIFY(WriteFileBytes(path, old));
-    QVERIFY(::link(QFile::encodeName(path).constData(),
-                   QFile::encodeName(Path("second.php")).constData()) == 0);
-    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int reader = HeldTwoNameFile(path, old);
     QVERIFY(reader >= 0);
     const auto closeReader = qScopeGuard([reader] { ::close(reader); });
-    struct flock shared {};
-    shared.l_type = F_RDLCK;
-    shared.l_whence = SEEK_SET;
-    QVERIFY(::fcntl(reader, F_OFD_SETLK, &shared) == 0);
 
     QStringList focusedDuringWait;
     QTimer::singleShot(1000, window_.get(), [&] {
