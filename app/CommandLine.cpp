@@ -17,22 +17,32 @@ namespace orvane {
 
 namespace {
 
+#ifdef Q_OS_WIN
+constexpr char kExample[] =
+    "orvane-config --write C:\\site\\includes\\config.php --force < passwords.txt";
+#else
+constexpr char kExample[] =
+    "orvane-config --write config.php --group www-data --mode 640 < secrets";
+#endif
+
 // --help lists the tool's own options; --help-all adds Qt's.
 void AddOptions(QCommandLineParser& parser, bool showQtOptions) {
-    parser.setApplicationDescription(QStringLiteral(
-        "Opens a window in which you type the eight settings of an Orvane clan web\n"
-        "site (database host, name, user and password, admin user and password,\n"
-        "add-member page password, table prefix) and save them as config.php.\n"
-        "\n"
-        "With --write, writes the same file without a window or display. The\n"
-        "passwords are read from standard input, one line each: database password,\n"
-        "admin password, add-member page password (an empty line is an empty\n"
-        "password; input that ends before the third line is an error); on a terminal\n"
-        "the tool asks for them without echo. They are never taken from the command\n"
-        "line. --write - writes the file to standard output. Exit status: 0 written,\n"
-        "1 not written (the reason on standard error), 2 wrong usage.\n"
-        "\n"
-        "Example: orvane-config --write config.php --group www-data --mode 640 < secrets"));
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Opens a window in which you type the eight settings of an Orvane clan web\n"
+            "site (database host, name, user and password, admin user and password,\n"
+            "add-member page password, table prefix) and save them as config.php.\n"
+            "\n"
+            "With --write, writes the same file without a window or display. The\n"
+            "passwords are read from standard input, one line each: database password,\n"
+            "admin password, add-member page password (an empty line is an empty\n"
+            "password; input that ends before the third line is an error); on a terminal\n"
+            "the tool asks for them without echo. They are never taken from the command\n"
+            "line. --write - writes the file to standard output. Exit status: 0 written,\n"
+            "1 not written (the reason on standard error), 2 wrong usage.\n"
+            "\n"
+            "Example: ") +
+        QLatin1StringView(kExample));
     // Qt's options are single words after one dash, as in every Qt program.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
@@ -129,10 +139,14 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
         PrintError(QStringLiteral("--%1 is used only with --write.").arg(*option), parser);
         return 2;
     }
-    // The help text, then where to read more.
+    // The help text, then where to read more: the zip has no manual page, but a README.
     const auto showHelp = [](const QCommandLineParser& shown) {
-        PrintText(stdout,
-                  shown.helpText() + QStringLiteral("\nMore in the manual: man orvane-config\n"));
+#ifdef Q_OS_WIN
+        const QString more = QStringLiteral("\nMore in README.txt, beside orvane-config.exe\n");
+#else
+        const QString more = QStringLiteral("\nMore in the manual: man orvane-config\n");
+#endif
+        PrintText(stdout, shown.helpText() + more);
         return 0;
     };
     if (parser.isSet(QStringLiteral("help-all"))) {

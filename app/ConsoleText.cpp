@@ -10,7 +10,9 @@
 
 namespace orvane {
 
-void PrintText(std::FILE* stream, const QString& text) {
+namespace {
+
+void Print(std::FILE* stream, const QString& text, [[maybe_unused]] bool utf8) {
     std::fflush(stream);
 #ifdef Q_OS_WIN
     const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
@@ -21,9 +23,24 @@ void PrintText(std::FILE* stream, const QString& text) {
         ::WriteConsoleW(handle, wide.data(), DWORD(wide.size()), &written, nullptr);
         return;
     }
+    if (utf8) {
+        std::fputs(text.toUtf8().constData(), stream);
+        std::fflush(stream);
+        return;
+    }
 #endif
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fflush(stream);
+}
+
+} // namespace
+
+void PrintText(std::FILE* stream, const QString& text) {
+    Print(stream, text, false);
+}
+
+void PrintUtf8Text(std::FILE* stream, const QString& text) {
+    Print(stream, text, true);
 }
 
 bool WriteBytes(std::FILE* stream, std::string_view bytes) {

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -71,22 +72,82 @@ GroupCheck CheckGroup(const QString& name) {
 #endif
 }
 
+// Standard input's bytes, less a UTF-8 byte-order mark at its very start (Windows PowerShell's
+// Set-Content -Encoding utf8 writes one), which says that all of it is UTF-8.
+class PasswordInput {
+public:
+    PasswordInput() {
+        // Only as far as the bytes match the mark: nothing after the third line is taken.
+        for (const char mark : kUtf8Mark) {
+            const std::optional<char> byte = ReadInputByte();
+            if (!byte)
+                break;
+            ahead_ += *byte;
+            if (*byte != mark)
+                break;
+        }
+        utf8_ = ahead_ == kUtf8Mark;
+        if (utf8_)
+            ahead_.clear();
+    }
+    std::optional<char> Next() {
+        if (ahead_.empty())
+            return ReadInputByte();
+        const char byte = ahead_.front();
+        ahead_.erase(0, 1);
+        return byte;
+    }
+    QString Decode(const std::string& line) const {
+        if (utf8_)
+            return DecodeUtf8Text(line);
+#ifdef Q_OS_WIN
+        // Without the mark, a line that is valid UTF-8 is taken as UTF-8 too (PowerShell 7
+        // pipes it so), which text in an ANSI code page hardly ever is; any other in the code
+        // page. Invalid UTF-8 decodes to a lone surrogate, which valid UTF-8 never gives.
+        if (const QString text = DecodeUtf8Text(line); !text.endsWith(QChar(0xDC00)))
+            return text;
+#endif
+        return DecodeSystemText(line);
+    }
+
+private:
+    static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    std::string ahead_;
+    bool utf8_ = false;
+};
+
+// A NUL byte is in no password: such input is UTF-16, as Windows PowerShell writes with ">".
+[[noreturn]] void RefuseWideInput() {
+    throw std::runtime_error(
+        "Standard input holds NUL bytes, as UTF-16 text does: the passwords must be in the "
+        "system's code page or in UTF-8"
+#ifdef Q_OS_WIN
+        "; from PowerShell, write the file with Set-Content -Encoding utf8"
+#endif
+    );
+}
+
 // Fills in the three passwords, in field order (database, admin, add-member page): from three
 // prompts without echo when standard input is a terminal, otherwise from the first three lines
 // of standard input, each without its "\n" or "\r\n" and otherwise exactly as given; an empty
 // line is an empty password.
 void ReadPasswords(FieldMap<QString>& texts) {
     const bool terminal = StandardInputIsTerminal();
+    std::optional<PasswordInput> input;
+    if (!terminal)
+        input.emplace();
     for (const Field field : {Field::Password, Field::AdminPassword, Field::AddMemberPassword}) {
         if (terminal) {
             texts[field] = ReadHiddenLine(QString::fromUtf8(Caption(field)) + QStringLiteral(": "));
         } else {
-            const std::optional<std::string> line = ReadInputLine();
+            const std::optional<std::string> line = ReadLine([&input] { return input->Next(); });
+            if (line && line->find('\0') != std::string::npos)
+                RefuseWideInput();
             // A forgotten pipe or an empty secrets file must not make a site without passwords.
             if (!line)
                 throw std::runtime_error("Standard input ended before the \"" +
                                          std::string(Caption(field)) + "\" line");
-            texts[field] = DecodeSystemText(*line);
+            texts[field] = input->Decode(*line);
         }
     }
 }
@@ -113,6 +174,29 @@ NewFile Save(const QString& path, const std::string& text, bool force, const Fil
     return NewFile::Created;
 }
 
+#ifdef Q_OS_WIN
+// Why Windows would save at `path` something else than a file of that name, if it would: it
+// drops dots and spaces at the end of a name, and a colon after the drive names a stream. A
+// \\?\ path is taken as it stands, so only its stream names count.
+std::optional<QString> NameWindowsWouldChange(const QString& path) {
+    QStringView rest(path);
+    const bool literal = rest.startsWith(u"\\\\?\\");
+    if (literal || rest.startsWith(u"\\\\.\\"))
+        rest = rest.mid(4);
+    if (rest.size() >= 2 && rest[1] == u':' && rest[0].isLetter())
+        rest = rest.mid(2);
+    if (rest.contains(u':'))
+        return QStringLiteral("A colon there names a stream of a file, not a file");
+    const QStringView name =
+        rest.mid(std::max(rest.lastIndexOf(u'\\'), rest.lastIndexOf(u'/')) + 1);
+    const bool dotsOnly = name == u"." || name == u"..";
+    if (!literal && !dotsOnly && (name.endsWith(u'.') || name.endsWith(u' ')))
+        return QStringLiteral("Windows drops the dots and spaces at the end of a file name, so "
+                              "the file would get another name");
+    return std::nullopt;
+}
+#endif
+
 } // namespace
 
 int RunWriteCommand(const WriteRequest& request) {
@@ -124,6 +208,15 @@ int RunWriteCommand(const WriteRequest& request) {
             return Refuse(group.refusal, group.status);
         rights.group = group.id;
     }
+#ifdef Q_OS_WIN
+    if (request.mode)
+        return Refuse(QStringLiteral("--mode %1: Windows files take their rights from their "
+                                     "folder, not from a mode")
+                          .arg(*request.mode, 3, 8, QLatin1Char('0')),
+                      2);
+    if (const std::optional<QString> reason = NameWindowsWouldChange(path))
+        return Refuse(CannotCreateMessage(path, *reason));
+#endif
     rights.mode = request.mode;
     // Told before any password is asked for; the save itself checks again.
     const bool replacing = !request.ToStandardOutput() && SomethingIsThere(path);
@@ -145,11 +238,11 @@ int RunWriteCommand(const WriteRequest& request) {
         if (Save(path, text, request.force, rights) == NewFile::NameTaken)
             return RefuseTakenName(path); // it appeared while the passwords were typed
         if (request.verbose) {
-            PrintText(stdout,
-                      QStringLiteral("%1 \"%2\" (%3 bytes).\n")
-                          .arg(replacing ? QStringLiteral("Replaced") : QStringLiteral("Created"),
-                               ShownPath(path))
-                          .arg(text.size()));
+            PrintUtf8Text(
+                stdout, QStringLiteral("%1 \"%2\" (%3 bytes).\n")
+                            .arg(replacing ? QStringLiteral("Replaced") : QStringLiteral("Created"),
+                                 ShownPath(path))
+                            .arg(text.size()));
         }
         return 0;
     } catch (const std::exception& error) {

@@ -65,17 +65,24 @@ void AddWriteOptions(QCommandLineParser& parser) {
     }
     parser.addOption(QCommandLineOption(
         QString(kForce), QStringLiteral("With --write: replaces a file that is already there.")));
-    parser.addOption(QCommandLineOption(
+    QCommandLineOption group(
         QString(kGroup),
         QStringLiteral("With --write: gives the file this group (a name or number), as the file "
                        "takes its name."),
-        QStringLiteral("group")));
-    parser.addOption(QCommandLineOption(
+        QStringLiteral("group"));
+    QCommandLineOption mode(
         QString(kMode),
         QStringLiteral("With --write: gives the file exactly these permissions, as install -m "
                        "takes them (640, u=rw,g=r), as the file takes its name. A new file "
                        "otherwise gets 640 less the umask (umask 077 makes it 600)."),
-        QStringLiteral("mode")));
+        QStringLiteral("mode"));
+#ifdef Q_OS_WIN
+    // Still parsed, to be refused with the reason; a Windows file takes its folder's rights.
+    group.setFlags(QCommandLineOption::HiddenFromHelp);
+    mode.setFlags(QCommandLineOption::HiddenFromHelp);
+#endif
+    parser.addOption(group);
+    parser.addOption(mode);
     parser.addOption(QCommandLineOption(
         QString(kVerbose),
         QStringLiteral("With --write: prints one line naming the file written.")));

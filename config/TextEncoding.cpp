@@ -23,14 +23,26 @@ std::string EncodeValue(const QString& text, std::string_view caption) {
     return bytes.toStdString();
 }
 
-QString DecodeSystemText(std::string_view bytes) {
+namespace {
+
+QString Decode(std::string_view bytes, QStringConverter::Encoding encoding) {
     // Stateless: a sequence cut off at the end is an error, not the start of more input.
-    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom |
-                                                         QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom |
+                                         QStringConverter::Flag::Stateless);
     QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     if (decoder.hasError())
         text += QChar(0xDC00); // what no 8-bit encoding stores
     return text;
+}
+
+} // namespace
+
+QString DecodeSystemText(std::string_view bytes) {
+    return Decode(bytes, QStringConverter::System);
+}
+
+QString DecodeUtf8Text(std::string_view bytes) {
+    return Decode(bytes, QStringConverter::Utf8);
 }
 
 ConfigValues EncodeConfigValues(const FieldMap<QString>& texts) {

@@ -28,6 +28,8 @@ std::string EncodeValue(const QString& text, std::string_view caption);
 // encoding leave a lone surrogate in the result, which EncodeValue then refuses, naming the
 // field: such a value is never written changed.
 QString DecodeSystemText(std::string_view bytes);
+// The same for bytes in UTF-8, whatever the system's encoding.
+QString DecodeUtf8Text(std::string_view bytes);
 
 // The eight typed texts as the file's bytes.
 ConfigValues EncodeConfigValues(const FieldMap<QString>& texts);

@@ -333,6 +333,37 @@ DWORD EndedProcessId() {
     return id;
 }
 
+// A folder in which no file can be made while the files already in it can be written, for as
+// long as this lives. The tests run Wine as root, whom Unix permissions do not stop, so the
+// folder is made immutable, which stops root too and which Wine reports as access denied.
+class FolderTakingNoNewFiles {
+public:
+    explicit FolderTakingNoNewFiles(const QString& folder) : folder_(folder) {}
+    ~FolderTakingNoNewFiles() {
+        if (closed_)
+            static_cast<void>(Chattr("-i"));
+    }
+    FolderTakingNoNewFiles(const FolderTakingNoNewFiles&) = delete;
+    FolderTakingNoNewFiles& operator=(const FolderTakingNoNewFiles&) = delete;
+    // False when Wine could not run chattr.
+    bool Close() {
+        closed_ = Chattr("+i");
+        return closed_;
+    }
+
+private:
+    // The Unix side's chattr, seen to be done by the mark that it leaves beside the folder.
+    bool Chattr(const char* flag) const {
+        const QString mark = folder_ + ".done";
+        const QString command = QStringLiteral("/usr/bin/chattr %1 '%2' && touch '%3'")
+                                    .arg(QLatin1String(flag), UnixPath(folder_), UnixPath(mark));
+        return StartUnixProgram("/bin/sh", {"-c", command}) &&
+               WaitFor([&mark] { return QFileInfo::exists(mark); }) && QFile::remove(mark);
+    }
+    QString folder_;
+    bool closed_ = false;
+};
+
 // A new folder on the small file system that scripts/test-windows names in ORVANE_SMALL_DISK;
 // null when there is none.
 std::unique_ptr<QTemporaryDir> SmallDiskFolder(const char* name) {
@@ -370,6 +401,7 @@ private slots:
     void fullDiskKeepsTheOldFile();
     void hardLinkedFileIsRewrittenInPlace_data();
     void hardLinkedFileIsRewrittenInPlace();
+    void fileInAFolderTakingNoNewFilesIsRewrittenInPlace();
     void symbolicLinkIsFollowed();
     void nameThatExistsIsNotTaken();
     void newFileOnlyTakesAFreeName_data();
@@ -660,6 +692,36 @@ void TestFileReplaceWindows::fullDiskKeepsTheOldFile() {
     QCOMPARE(test::SaveMessage(path, tooBig), QStringLiteral("Stream write error"));
     QCOMPARE(test::ReadFileBytes(path), kOld);
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
+}
+
+// A file that the user may write, in a folder where they may not make a file (no temporary can
+// be made beside it): rewritten where it stands, the same file, rather than refused.
+void TestFileReplaceWindows::fileInAFolderTakingNoNewFilesIsRewrittenInPlace() {
+    if (!test::UnderWine())
+        QSKIP("the folder is made with a Unix command that only Wine can run");
+    QTemporaryDir outer;
+    QVERIFY(outer.isValid());
+    const QString folder = outer.filePath("site");
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + "/config.php";
+    const QByteArray old = kOld + QByteArray(4096, '#'); // longer than the new text
+    QVERIFY(test::WriteFileBytes(path, old));
+    const std::optional<FileIdentity> before = IdentityOf(path);
+    QVERIFY(before.has_value());
+    FolderTakingNoNewFiles closed(folder);
+    QVERIFY(closed.Close());
+    {
+        // The case itself: no file can be made there, with access denied.
+        const HANDLE probe = ::CreateFileW(Wide(folder + "/probe").c_str(), GENERIC_WRITE, 0,
+                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        QCOMPARE(probe, INVALID_HANDLE_VALUE);
+        QCOMPARE(::GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    }
+
+    QCOMPARE(test::SaveMessage(path, kText), QStringLiteral("no error"));
+    ORVANE_COMPARE_FILE(path, QByteArray::fromStdString(kText));
+    QCOMPARE(IdentityOf(path), before);
+    QCOMPARE(test::FolderEntries(folder), QStringList{"config.php"});
 }
 
 void TestFileReplaceWindows::hardLinkedFileIsRewrittenInPlace_data() {

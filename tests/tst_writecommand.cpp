@@ -104,6 +104,17 @@ private slots:
     void inputEndingBeforeAPasswordIsRefused();
     void optionsThatWriteNothingAreUsageErrors_data();
     void optionsThatWriteNothingAreUsageErrors();
+    void wideInputIsRefused_data();
+    void wideInputIsRefused();
+    void helpShowsThisSystemsWay_data();
+    void helpShowsThisSystemsWay();
+    void verboseNamesTheFileInUtf8WhenRedirected();
+#ifdef Q_OS_WIN
+    void modeIsAUsageErrorOnWindows_data();
+    void modeIsAUsageErrorOnWindows();
+    void namesThatWindowsWouldChangeAreRefused_data();
+    void namesThatWindowsWouldChangeAreRefused();
+#endif
 
 private:
     // Types the texts into a new window's fields (or leaves its start-up texts), presses Save
@@ -201,6 +212,25 @@ void TestWriteCommand::sameBytesAsTheWindow_data() {
         << "The value of \"Admin Password\" holds a character that this system's text encoding "
            "cannot store, so the file was not saved.";
 #endif
+    // A UTF-8 byte-order mark (Notepad's, PowerShell's) is no part of the first password, and
+    // says that the lines are UTF-8 whatever the system's encoding.
+    QByteArray marked("\xEF\xBB\xBF");
+    for (Field field : kPasswords)
+        marked += nonAscii[qsizetype(IndexOf(field))].toUtf8() + "\r\n";
+    QTest::newRow("UTF-8 after a byte-order mark")
+        << std::optional(nonAscii) << marked << QByteArray() << QString();
+#ifdef Q_OS_WIN // on Linux the system encoding is UTF-8: the non-ASCII row above
+    // PowerShell 7 pipes UTF-8 without a mark; text in a code page is rarely valid UTF-8, so
+    // such lines are taken as UTF-8, the others in the system's encoding (above).
+    QByteArray unmarked;
+    for (Field field : kPasswords)
+        unmarked += nonAscii[qsizetype(IndexOf(field))].toUtf8() + "\r\n";
+    QTest::newRow("UTF-8 without a mark")
+        << std::optional(nonAscii) << unmarked << QByteArray() << QString();
+#endif
+    QTest::newRow("byte-order mark before an empty line")
+        << std::optional(AllFields("")) << QByteArray("\xEF\xBB\xBF\n\n\n")
+        << QByteArray("$dbpassword = \"\";") << QString();
 }
 
 void TestWriteCommand::sameBytesAsTheWindow() {
@@ -354,6 +384,159 @@ void TestWriteCommand::optionsThatWriteNothingAreUsageErrors() {
     QVERIFY2(run.err.contains(QStringLiteral("Usage: ")), qPrintable(run.err));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
+
+// UTF-16 (what PowerShell 5's ">" and Out-File write) holds NUL bytes: refused, saying which
+// encodings are taken, before anything is written.
+void TestWriteCommand::wideInputIsRefused_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("UTF-16 with its mark") << QByteArray("\xFF\xFE"
+                                                        "a\0\r\0\n\0b\0\r\0\n\0c\0\r\0\n\0",
+                                                        20);
+    QTest::newRow("UTF-16 big-endian, no mark") << QByteArray("\0a\0\n\0b\0\n\0c\0\n", 12);
+    QTest::newRow("a NUL in the third line") << QByteArray("a\nb\nc\0\n", 7);
+}
+
+void TestWriteCommand::wideInputIsRefused() {
+    QFETCH(QByteArray, input);
+#ifdef Q_OS_WIN
+    const QString hint =
+        QStringLiteral("; from PowerShell, write the file with Set-Content -Encoding utf8");
+#else
+    const QString hint;
+#endif
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QString& path : {QStringLiteral("config.php"), QStringLiteral("-")}) {
+        const ToolRun run = RunTool({"--write", path}, input, dir.path());
+        QCOMPARE(run.err, "orvane-config: Standard input holds NUL bytes, as UTF-16 text does: "
+                          "the passwords must be in the system's code page or in UTF-8" +
+                              hint + "." + kLineEnd);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+}
+
+// The help's example and options are those that work on this system, and it says where to read
+// more there.
+void TestWriteCommand::helpShowsThisSystemsWay_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("shown");
+#ifdef Q_OS_WIN
+    QTest::newRow("Windows example")
+        << "Example: orvane-config --write C:\\site\\includes\\config.php --force < "
+           "passwords.txt"
+        << true;
+    QTest::newRow("the README") << "More in README.txt, beside orvane-config.exe" << true;
+    QTest::newRow("no --group") << "--group" << false;
+    QTest::newRow("no --mode") << "--mode" << false;
+    QTest::newRow("no manual page") << "man orvane-config" << false;
+#else
+    QTest::newRow("POSIX example")
+        << "Example: orvane-config --write config.php --group www-data --mode 640 < secrets"
+        << true;
+    QTest::newRow("--group") << "--group <group>" << true;
+    QTest::newRow("--mode") << "--mode <mode>" << true;
+    QTest::newRow("manual page") << "More in the manual: man orvane-config" << true;
+#endif
+    QTest::newRow("--force") << "--force" << true;
+}
+
+void TestWriteCommand::helpShowsThisSystemsWay() {
+    QFETCH(QString, text);
+    QFETCH(bool, shown);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--help-all")}) {
+        const ToolRun run = RunTool({option}, {}, dir.path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QVERIFY2(QString::fromLocal8Bit(run.out).contains(text) == shown,
+                 qPrintable(QString::fromLocal8Bit(run.out)));
+    }
+}
+
+// A file that --verbose writes to names the file right whatever the name holds: in UTF-8 where
+// the console's code page (the ANSI one on Windows) has no such characters.
+void TestWriteCommand::verboseNamesTheFileInUtf8WhenRedirected() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QString::fromUtf8("日本-config.php"));
+    const ToolRun run = RunTool({"--write", path, "--verbose"}, "a\nb\nc\n", dir.path());
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    const std::optional<QByteArray> written = ReadFileBytes(path);
+    QVERIFY(written.has_value());
+    QCOMPARE(run.out, QStringLiteral("Created \"%1\" (%2 bytes).")
+                              .arg(QDir::toNativeSeparators(path))
+                              .arg(written->size())
+                              .toUtf8() +
+                          kLineEnd.toUtf8());
+}
+
+#ifdef Q_OS_WIN
+// A Windows file takes its rights from its folder: --mode is refused as --group is, before any
+// password is read (no input is given here).
+void TestWriteCommand::modeIsAUsageErrorOnWindows_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    const QString reason = ": Windows files take their rights from their folder, not from a mode.";
+    QTest::newRow("octal") << QStringList{"--write", "c.php", "--mode", "640"}
+                           << "--mode 640" + reason;
+    QTest::newRow("letters, with --force")
+        << QStringList{"--write", "c.php", "--force", "--mode=u=rw,g=r"} << "--mode 640" + reason;
+    QTest::newRow("no bits") << QStringList{"--write", "c.php", "--mode", "0"}
+                             << "--mode 000" + reason;
+    QTest::newRow("--group first")
+        << QStringList{"--write", "c.php", "--group", "users", "--mode", "600"}
+        << QStringLiteral("--group users: Windows files have no such group.");
+}
+
+void TestWriteCommand::modeIsAUsageErrorOnWindows() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const ToolRun run = RunTool(arguments, {}, dir.path());
+    QCOMPARE(run.err, "orvane-config: " + error + kLineEnd);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+// Windows would save these under another name (dots and spaces dropped) or as a stream of
+// another file: refused before any password is read (no input is given here).
+void TestWriteCommand::namesThatWindowsWouldChangeAreRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    const QString trailing = "Windows drops the dots and spaces at the end of a file name, so the "
+                             "file would get another name.";
+    const QString stream = "A colon there names a stream of a file, not a file.";
+    QTest::newRow("trailing space") << "config.php " << trailing;
+    QTest::newRow("trailing dot") << "config.php." << trailing;
+    QTest::newRow("dots and spaces") << "config.php. ." << trailing;
+    QTest::newRow("named stream") << "config.php:stream" << stream;
+    QTest::newRow("data stream") << "config.php::$DATA" << stream;
+}
+
+void TestWriteCommand::namesThatWindowsWouldChangeAreRefused() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteFileBytes(dir.filePath("config.php"), "old"));
+    for (const QString& path : {name, QDir::toNativeSeparators(dir.filePath(name))}) {
+        const ToolRun run = RunTool({"--write", path, "--force"}, {}, dir.path());
+        QCOMPARE(run.err, QStringLiteral("orvane-config: Cannot create file \"%1\". %2")
+                                  .arg(QDir::toNativeSeparators(dir.filePath(name)), reason) +
+                              kLineEnd);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.php"});
+        ORVANE_COMPARE_FILE(dir.filePath("config.php"), QByteArray("old"));
+    }
+}
+#endif
 
 QTEST_MAIN(TestWriteCommand)
 #include "tst_writecommand.moc"

@@ -18,10 +18,12 @@
 //    the target's security and creation time; its attributes are set again, and so is its DACL
 //    where the new file lacks it (Wine's keeps none of them).
 // 3. Rewrite in place, for a file with other hard links, which would keep the old bytes if a new
-//    file took this name (and for one that Windows cannot name). The file is opened for reading
-//    and writing and locked whole, so that no other program reads or writes it meanwhile; the
-//    caller's inert start goes first, and the old bytes are put back if writing fails. A file
-//    larger than kLargestRewrite is refused untouched, as its old bytes are held to put back.
+//    file took this name, for one that Windows cannot name, and for one that the user may write
+//    but not replace: no file may be added to its folder, or it may not be removed from its
+//    name. The file is opened for reading and writing and locked whole, so that no other program
+//    reads or writes it meanwhile; the caller's inert start goes first, and the old bytes are put
+//    back if writing fails. A file larger than kLargestRewrite is refused untouched, as its old
+//    bytes are held to put back.
 //
 // The tool's own opens share reading, writing and deletion, and ask for no more than the way
 // taken needs, so that a program that keeps the file open sharing them (an editor, a viewer) is
@@ -119,11 +121,9 @@ void Settle(const std::wstring& path, std::optional<DWORD> attributes = std::nul
     ::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof basic);
 }
 
-// Writes the new bytes into the temporary file, to stay once its handle is closed, ready to take
-// a name.
+// Writes the new bytes into the temporary file, open and marked for deletion, to stay once its
+// handle is closed, ready to take a name.
 std::optional<Failure> WriteTemporary(TemporaryFile& temporary, std::string_view bytes) {
-    if (const std::error_code error = temporary.Open(true))
-        return Failure::Before(error);
     // Every byte must be on the disk before the file may take the target's place.
     std::error_code error;
     if ((error = windows::WriteAllAt(temporary.Handle(), bytes, 0)) ||
@@ -138,6 +138,8 @@ std::optional<Failure> WriteTemporary(TemporaryFile& temporary, std::string_view
 // name goes. Where the file system has no hard links, the move is one that does not replace.
 std::optional<Failure> CreateNew(const std::wstring& target, std::string_view bytes) {
     TemporaryFile temporary(windows::FolderOf(target), L"new");
+    if (const std::error_code error = temporary.Open(true))
+        return Failure::Before(error);
     if (std::optional<Failure> failure = WriteTemporary(temporary, bytes))
         return failure;
     // Best effort: where the folder's rights cannot be read or given, the file stays its
@@ -170,16 +172,17 @@ bool MayBeHeld(const std::wstring& path) {
     return file.Valid() || HeldByAnother(LastError());
 }
 
-// Puts the new bytes in place of the existing target, whose attributes are `attributes`.
+// Puts the new bytes, by way of `temporary` (made beside it and open), in place of the existing
+// target, whose attributes are `attributes`.
 // ReplaceFileW keeps the target's security descriptor and creation time; Wine's keeps neither, so
 // the old DACL is given again where the new file lacks it. With a backup name it never loses the
 // target: on failure the target is either untouched or still under the backup name, from which it
 // is moved back. While another program holds the target (or, a virus scanner, the new file), it
 // is tried again.
-std::optional<Failure> ReplaceExisting(const std::wstring& target, std::string_view bytes,
-                                       DWORD attributes, Patience& patience) {
+std::optional<Failure> ReplaceExisting(const std::wstring& target, TemporaryFile& temporary,
+                                       std::string_view bytes, DWORD attributes,
+                                       Patience& patience) {
     const std::wstring folder = windows::FolderOf(target);
-    TemporaryFile temporary(folder, L"new");
     if (std::optional<Failure> failure = WriteTemporary(temporary, bytes))
         return failure;
     TemporaryFile backup(folder, L"old");
@@ -266,16 +269,25 @@ std::optional<Failure> ReplaceOnce(const std::wstring& target, std::string_view 
     // Windows cannot name is not replaced by name either.
     if (information.nNumberOfLinks > 1 || final.empty())
         return RewriteOpenFile(file.Get(), bytes, inertStart);
-    {
+    // A folder that takes no new files from this user, or a file that they may write but not
+    // remove from its name, leaves the file itself as the only place to write: it is rewritten
+    // in place as a hard-linked one is.
+    TemporaryFile temporary(windows::FolderOf(final), L"new");
+    std::error_code error = temporary.Open(true);
+    if (!error) {
         // As ReplaceFileW opens it, so that a file that it cannot replace is refused, or waited
         // for, before anything is written.
         const UniqueHandle replaced(
             ::ReOpenFile(file.Get(), GENERIC_READ | DELETE | SYNCHRONIZE, kShareAll, 0));
         if (!replaced.Valid())
-            return Failure::Before(LastError());
+            error = LastError();
     }
+    if (Is(error, ERROR_ACCESS_DENIED))
+        return RewriteOpenFile(file.Get(), bytes, inertStart);
+    if (error)
+        return Failure::Before(error);
     static_cast<void>(file.Close()); // ReplaceFileW opens it by name; nothing was written
-    return ReplaceExisting(final, bytes, information.dwFileAttributes, patience);
+    return ReplaceExisting(final, temporary, bytes, information.dwFileAttributes, patience);
 }
 
 } // namespace
