@@ -3,13 +3,19 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace orvane {
 
-// Answers the command line before the display is opened, so that --help, --version and a
-// refused argument need no display. Qt's own options (-platform, -style, -display, ...) are
-// accepted and left in argv for the application object. Returns the exit status when the
-// process must end here; std::nullopt to go on and open the window.
-std::optional<int> AnswerCommandLine(int& argc, char* argv[]);
+// Answers the command line: --write, --help, --version and every refusal of the tool's own
+// options, without Qt and without a display. `program` is how the tool was started (for the
+// usage line); `arguments` follow it, as UTF-8 text (native bytes on POSIX). Returns the exit
+// status when the process must end here; std::nullopt when the window is to open, given the
+// arguments as they are: none, or options that only the window program knows (Qt's own), which
+// it takes or refuses.
+std::optional<int> AnswerCommandLine(std::string_view program,
+                                     const std::vector<std::string>& arguments);
 
 } // namespace orvane

@@ -2,12 +2,11 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #pragma once
 
-#include <QString>
-
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orvane {
 
@@ -42,6 +41,7 @@ std::optional<std::string> ReadLine(const std::function<std::optional<char>()>& 
 // line that the user could not see: on POSIX the controlling terminal (standard input and error
 // where there is none), on Windows the console. The terminal is put back as it was, also when
 // a signal ends or stops the tool at the prompt; once it goes on, the prompt is shown again.
-QString ReadHiddenLine(const QString& prompt);
+// The prompt and the line are UTF-8.
+std::string ReadHiddenLine(std::string_view prompt);
 
 } // namespace orvane

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "app/StandardInput.h"
-#include "config/TextEncoding.h"
 
 #include <cerrno>
 #include <csignal>
@@ -184,10 +183,10 @@ std::optional<char> ReadInputByte() {
     return ReadByte(STDIN_FILENO);
 }
 
-QString ReadHiddenLine(const QString& prompt) {
+std::string ReadHiddenLine(std::string_view prompt) {
     std::fflush(stderr);
     const ControllingTerminal tty;
-    const std::string promptText = prompt.toLocal8Bit().toStdString();
+    const std::string promptText(prompt);
     std::optional<std::string> line;
     {
         // Echo off before the prompt shows: whatever is typed once it is seen stays unseen.
@@ -196,7 +195,7 @@ QString ReadHiddenLine(const QString& prompt) {
         line = ReadLine([&tty] { return ReadByte(tty.Input()); });
     }
     WriteAll(tty.Output(), "\n");
-    return DecodeSystemText(line.value_or(std::string()));
+    return line.value_or(std::string());
 }
 
 } // namespace orvane

@@ -3,7 +3,9 @@
 #include "app/ConsoleText.h"
 #include "app/StandardInput.h"
 #include "config/SystemErrorText.h"
+#include "config/WideText.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <windows.h>
@@ -17,8 +19,7 @@ HANDLE Input() {
 }
 
 [[noreturn]] void ThrowInputError(DWORD code) {
-    throw std::runtime_error("Cannot read standard input: " +
-                             SystemErrorText(int(code)).toStdString());
+    throw std::runtime_error("Cannot read standard input: " + SystemErrorText(int(code)));
 }
 
 [[noreturn]] void ThrowLineTooLong() {
@@ -56,11 +57,11 @@ private:
 };
 
 // `line` without its "\n" or "\r\n".
-QString WithoutLineEnd(QString line) {
-    if (line.endsWith(u'\n'))
-        line.chop(1);
-    if (line.endsWith(u'\r'))
-        line.chop(1);
+std::wstring WithoutLineEnd(std::wstring line) {
+    if (!line.empty() && line.back() == L'\n')
+        line.pop_back();
+    if (!line.empty() && line.back() == L'\r')
+        line.pop_back();
     return line;
 }
 
@@ -84,8 +85,8 @@ std::optional<char> ReadInputByte() {
     ThrowInputError(IsClosed(Input()) ? DWORD(ERROR_INVALID_HANDLE) : error);
 }
 
-QString ReadHiddenLine(const QString& prompt) {
-    QString line;
+std::string ReadHiddenLine(std::string_view prompt) {
+    std::wstring line;
     bool tooLong = false;
     {
         // Echo off before the prompt shows: whatever is typed once it is seen stays unseen.
@@ -102,19 +103,19 @@ QString ReadHiddenLine(const QString& prompt) {
             ended = chunk[read - 1] == L'\n';
             if (tooLong)
                 continue;
-            line += QString::fromWCharArray(chunk, int(read));
+            line.append(chunk, read);
             // Counted as the bytes of its UTF-8 form.
-            if (std::size_t(WithoutLineEnd(line).toUtf8().size()) > kLongestInputLine) {
+            if (Utf8FromWide(WithoutLineEnd(line)).size() > kLongestInputLine) {
                 tooLong = true;
-                line.fill(u'\0'); // what was typed of a password
+                std::fill(line.begin(), line.end(), L'\0'); // what was typed of a password
                 line.clear();
             }
         }
     }
-    PrintText(stderr, QStringLiteral("\n"));
+    PrintText(stderr, "\n");
     if (tooLong)
         ThrowLineTooLong();
-    return WithoutLineEnd(line);
+    return Utf8FromWide(WithoutLineEnd(line));
 }
 
 } // namespace orvane

@@ -4,22 +4,28 @@
 
 #include "app/ConsoleText.h"
 #include "app/HeldSignals.h"
+#include "app/ProgramName.h"
 #include "app/StandardInput.h"
 #include "config/ConfigText.h"
 #include "config/SaveConfigFile.h"
 #include "config/TextEncoding.h"
 #include "filereplace/ReplaceFile.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 
-#ifndef Q_OS_WIN
+#ifdef _WIN32
+#include "config/WideText.h"
+
+#include <windows.h>
+#else
 #include <grp.h>
+#include <sys/stat.h>
 #endif
 
 namespace orvane {
@@ -27,48 +33,57 @@ namespace orvane {
 namespace {
 
 // Anything at the name counts, a dangling link or a device too: only --force writes there.
-bool SomethingIsThere(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+bool SomethingIsThere(const std::string& path) {
+#ifdef _WIN32
+    return ::GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+#else
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+#endif
 }
 
-int Refuse(const QString& message, int status = 1) {
-    PrintText(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") +
-                          WithFinalPeriod(message) + QLatin1Char('\n'));
+int Refuse(const std::string& message, int status = 1) {
+    PrintText(stderr, std::string(kProgramName) + ": " + WithFinalPeriod(message) + "\n");
     return status;
 }
 
-int RefuseTakenName(const QString& path) {
-    return Refuse(
-        CannotCreateMessage(path, QStringLiteral("A file is already there; --force replaces it")));
+int RefuseTakenName(const std::string& path) {
+    return Refuse(CannotCreateMessage(path, "A file is already there; --force replaces it"));
 }
 
 // The group that --group names, checked before any password is asked for: it must exist, and
 // a user other than the administrator may give a file only a group they are in.
 struct GroupCheck {
     std::optional<unsigned> id;
-    QString refusal;
+    std::string refusal;
     int status = 0;
 };
 
-GroupCheck CheckGroup(const QString& name) {
-#ifdef Q_OS_WIN
-    return {std::nullopt, QStringLiteral("--group %1: Windows files have no such group").arg(name),
-            2};
+#ifndef _WIN32
+// A group number as written: decimal digits alone, as a name never is.
+std::optional<unsigned> GroupNumber(const std::string& text) {
+    unsigned number = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || at != end)
+        return std::nullopt;
+    return number;
+}
+#endif
+
+GroupCheck CheckGroup(const std::string& name) {
+#ifdef _WIN32
+    return {std::nullopt, "--group " + name + ": Windows files have no such group", 2};
 #else
-    const QByteArray text = name.toLocal8Bit();
-    const struct group* entry = ::getgrnam(text.constData());
-    bool numeric = false;
-    const unsigned number = name.toUInt(&numeric, 10);
-    if (entry == nullptr && !numeric)
-        return {std::nullopt, QStringLiteral("--group %1: there is no such group").arg(name), 2};
-    const unsigned id = entry != nullptr ? entry->gr_gid : number;
+    const struct group* entry = ::getgrnam(name.c_str());
+    const std::optional<unsigned> number = GroupNumber(name);
+    if (entry == nullptr && !number)
+        return {std::nullopt, "--group " + name + ": there is no such group", 2};
+    const unsigned id = entry != nullptr ? entry->gr_gid : *number;
     if (filereplace::MayGiveGroup(id))
         return {id, {}, 0};
     return {std::nullopt,
-            QStringLiteral("--group %1: you are not in that group, so you cannot give it a file")
-                .arg(name),
-            1};
+            "--group " + name + ": you are not in that group, so you cannot give it a file", 1};
 #endif
 }
 
@@ -97,15 +112,16 @@ public:
         ahead_.erase(0, 1);
         return byte;
     }
-    QString Decode(const std::string& line) const {
+    // The line as UTF-8 text.
+    std::string Decode(const std::string& line) const {
         if (utf8_)
-            return DecodeUtf8Text(line);
-#ifdef Q_OS_WIN
+            return IsUtf8(line) ? line : line + std::string(kUnreadableMark);
+#ifdef _WIN32
         // Without the mark, a line that is valid UTF-8 is taken as UTF-8 too (PowerShell 7
         // pipes it so), which text in an ANSI code page hardly ever is; any other in the code
-        // page. Invalid UTF-8 decodes to a lone surrogate, which valid UTF-8 never gives.
-        if (const QString text = DecodeUtf8Text(line); !text.endsWith(QChar(0xDC00)))
-            return text;
+        // page.
+        if (IsUtf8(line))
+            return line;
 #endif
         return DecodeSystemText(line);
     }
@@ -131,14 +147,14 @@ private:
 // prompts without echo when standard input is a terminal, otherwise from the first three lines
 // of standard input, each without its "\n" or "\r\n" and otherwise exactly as given; an empty
 // line is an empty password.
-void ReadPasswords(FieldMap<QString>& texts) {
+void ReadPasswords(FieldMap<std::string>& texts) {
     const bool terminal = StandardInputIsTerminal();
     std::optional<PasswordInput> input;
     if (!terminal)
         input.emplace();
     for (const Field field : {Field::Password, Field::AdminPassword, Field::AddMemberPassword}) {
         if (terminal) {
-            texts[field] = ReadHiddenLine(QString::fromUtf8(Caption(field)) + QStringLiteral(": "));
+            texts[field] = ReadHiddenLine(std::string(Caption(field)) + ": ");
         } else {
             const std::optional<std::string> line = ReadLine([&input] { return input->Next(); });
             if (line && line->find('\0') != std::string::npos)
@@ -165,7 +181,8 @@ void WriteToStandardOutput(const std::string& text) {
 
 // Saves as the window does; a signal that would end the tool meanwhile waits until the file is
 // whole (or ends a wait for another program, having changed nothing), then ends it.
-NewFile Save(const QString& path, const std::string& text, bool force, const FileRights& rights) {
+NewFile Save(const std::string& path, const std::string& text, bool force,
+             const FileRights& rights) {
     HeldSignals held;
     if (!force)
         return CreateConfigFile(path, text, rights);
@@ -174,25 +191,25 @@ NewFile Save(const QString& path, const std::string& text, bool force, const Fil
     return NewFile::Created;
 }
 
-#ifdef Q_OS_WIN
+#ifdef _WIN32
 // Why Windows would save at `path` something else than a file of that name, if it would: it
 // drops dots and spaces at the end of a name, and a colon after the drive names a stream. A
 // \\?\ path is taken as it stands, so only its stream names count.
-std::optional<QString> NameWindowsWouldChange(const QString& path) {
-    QStringView rest(path);
-    const bool literal = rest.startsWith(u"\\\\?\\");
-    if (literal || rest.startsWith(u"\\\\.\\"))
-        rest = rest.mid(4);
-    if (rest.size() >= 2 && rest[1] == u':' && rest[0].isLetter())
-        rest = rest.mid(2);
-    if (rest.contains(u':'))
-        return QStringLiteral("A colon there names a stream of a file, not a file");
-    const QStringView name =
-        rest.mid(std::max(rest.lastIndexOf(u'\\'), rest.lastIndexOf(u'/')) + 1);
-    const bool dotsOnly = name == u"." || name == u"..";
-    if (!literal && !dotsOnly && (name.endsWith(u'.') || name.endsWith(u' ')))
-        return QStringLiteral("Windows drops the dots and spaces at the end of a file name, so "
-                              "the file would get another name");
+std::optional<std::string> NameWindowsWouldChange(std::string_view rest) {
+    const bool literal = rest.substr(0, 4) == "\\\\?\\";
+    if (literal || rest.substr(0, 4) == "\\\\.\\")
+        rest.remove_prefix(4);
+    if (rest.size() >= 2 && rest[1] == ':' &&
+        ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z')))
+        rest.remove_prefix(2);
+    if (rest.find(':') != std::string_view::npos)
+        return "A colon there names a stream of a file, not a file";
+    const std::size_t slash = rest.find_last_of("\\/");
+    const std::string_view name = slash == std::string_view::npos ? rest : rest.substr(slash + 1);
+    const bool dotsOnly = name == "." || name == "..";
+    if (!literal && !dotsOnly && !name.empty() && (name.back() == '.' || name.back() == ' '))
+        return "Windows drops the dots and spaces at the end of a file name, so the file would "
+               "get another name";
     return std::nullopt;
 }
 #endif
@@ -200,7 +217,7 @@ std::optional<QString> NameWindowsWouldChange(const QString& path) {
 } // namespace
 
 int RunWriteCommand(const WriteRequest& request) {
-    const QString& path = request.path;
+    const std::string& path = request.path;
     FileRights rights;
     if (request.group) {
         const GroupCheck group = CheckGroup(*request.group);
@@ -208,13 +225,15 @@ int RunWriteCommand(const WriteRequest& request) {
             return Refuse(group.refusal, group.status);
         rights.group = group.id;
     }
-#ifdef Q_OS_WIN
-    if (request.mode)
-        return Refuse(QStringLiteral("--mode %1: Windows files take their rights from their "
-                                     "folder, not from a mode")
-                          .arg(*request.mode, 3, 8, QLatin1Char('0')),
+#ifdef _WIN32
+    if (request.mode) {
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "%03o", *request.mode);
+        return Refuse("--mode " + std::string(octal) +
+                          ": Windows files take their rights from their folder, not from a mode",
                       2);
-    if (const std::optional<QString> reason = NameWindowsWouldChange(path))
+    }
+    if (const std::optional<std::string> reason = NameWindowsWouldChange(path))
         return Refuse(CannotCreateMessage(path, *reason));
 #endif
     rights.mode = request.mode;
@@ -223,7 +242,7 @@ int RunWriteCommand(const WriteRequest& request) {
     if (replacing && !request.force)
         return RefuseTakenName(path);
     try {
-        FieldMap<QString> texts = request.values;
+        FieldMap<std::string> texts = request.values;
         ReadPasswords(texts);
         // As the window's Save: the values in the system's encoding, one refused naming its
         // field, then the same text and the same saving.
@@ -232,21 +251,19 @@ int RunWriteCommand(const WriteRequest& request) {
             WriteToStandardOutput(text);
             if (request.verbose)
                 PrintText(stderr,
-                          QStringLiteral("Wrote %1 bytes to standard output.\n").arg(text.size()));
+                          "Wrote " + std::to_string(text.size()) + " bytes to standard output.\n");
             return 0;
         }
         if (Save(path, text, request.force, rights) == NewFile::NameTaken)
             return RefuseTakenName(path); // it appeared while the passwords were typed
         if (request.verbose) {
-            PrintUtf8Text(
-                stdout, QStringLiteral("%1 \"%2\" (%3 bytes).\n")
-                            .arg(replacing ? QStringLiteral("Replaced") : QStringLiteral("Created"),
-                                 ShownPath(path))
-                            .arg(text.size()));
+            PrintUtf8Text(stdout, std::string(replacing ? "Replaced" : "Created") + " \"" +
+                                      ShownPath(path) + "\" (" + std::to_string(text.size()) +
+                                      " bytes).\n");
         }
         return 0;
     } catch (const std::exception& error) {
-        return Refuse(QString::fromUtf8(error.what())); // our own messages are UTF-8
+        return Refuse(error.what());
     }
 }
 

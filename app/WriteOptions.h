@@ -2,46 +2,46 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #pragma once
 
+#include "app/ArgumentParser.h"
 #include "config/ConfigFields.h"
 
-#include <QCommandLineParser>
-#include <QString>
-#include <QStringList>
-
 #include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 namespace orvane {
 
-// What --write is asked to do, read once from the command line.
+// What --write is asked to do, read once from the command line. Texts are UTF-8; the path is as
+// the system names files (native bytes on POSIX).
 struct WriteRequest {
-    QString path; // as given; "-" is standard output
+    std::string path; // as given; "-" is standard output
     bool force = false;
     bool verbose = false;
-    std::optional<QString> group; // --group, as given (a name or a number)
-    std::optional<unsigned> mode; // --mode, the permission bits
-    FieldMap<QString> values;     // the five values that are not passwords; passwords empty
+    std::optional<std::string> group; // --group, as given (a name or a number)
+    std::optional<unsigned> mode;     // --mode, the permission bits
+    FieldMap<std::string> values;     // the five values that are not passwords; passwords empty
 
-    bool ToStandardOutput() const { return path == QLatin1String("-"); }
+    bool ToStandardOutput() const { return path == "-"; }
 };
 
 // The options of the --write command: the file, the five values that are not passwords,
 // --force, --group, --mode and --verbose.
-void AddWriteOptions(QCommandLineParser& parser);
+std::vector<OptionSpec> WriteOptions();
 
 // The passwords are never taken from the command line, where every user of the computer can
 // read them in the process list. When an argument names a password option, with or without a
 // value, the message that says how to give passwords instead (it never repeats the value).
-std::optional<QString> PasswordOptionRefusal(const QStringList& arguments);
+std::optional<std::string> PasswordOptionRefusal(const std::vector<std::string>& arguments);
 
 // Whether --write was given.
-bool WriteRequested(const QCommandLineParser& parser);
+bool WriteRequested(const ArgumentParser& parser);
 
-// Without --write: the first option given that only --write takes, to refuse it.
-std::optional<QString> OptionNeedingWrite(const QCommandLineParser& parser);
+// The first option given that only --write takes, to refuse it without --write.
+std::optional<std::string> OptionNeedingWrite(const ArgumentParser& parser);
 
 // With --write: the request, or the usage error that refuses it (an option that would leave the
 // file unwritten, a malformed mode, an option that does not go with standard output).
-std::variant<WriteRequest, QString> ReadWriteRequest(const QCommandLineParser& parser);
+std::variant<WriteRequest, std::string> ReadWriteRequest(const ArgumentParser& parser);
 
 } // namespace orvane

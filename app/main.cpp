@@ -1,72 +1,50 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
-// Orvane Config Builder: start-up.
+// Orvane Config Builder's command line: --write, --help and --version without Qt or a display;
+// anything else goes to the window program.
 #include "app/CommandLine.h"
-#include "app/EndingSignals.h"
-#include "app/OpenDisplay.h"
 #include "app/StandardInput.h"
-#include "ui/Application.h"
-#include "ui/MainWindow.h"
+#include "app/StartWindow.h"
 
-#include <QApplication>
-#include <QFileInfo>
-#include <QSettings>
-#include <QTemporaryDir>
+#include <clocale>
+#include <string>
+#include <vector>
 
-namespace orvane {
+#ifdef _WIN32
+#include "config/WideText.h"
+
+#include <windows.h>
+#endif
+
 namespace {
 
-// Where no session bus runs (none named in the environment, none at $XDG_RUNTIME_DIR/bus), D-Bus
-// would start one of its own on the X display (dbus-launch), which writes into the home folder
-// and outlives the tool. Called before Qt starts, Qt then finds no bus instead. A running
-// session bus is left for Qt to use (screen readers reach the window through it).
-void KeepToRunningSessionBus() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return;
-    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtimeDir.isEmpty() && QFileInfo::exists(runtimeDir + QStringLiteral("/bus")))
-        return;
-    // An address that names no transport: connecting fails at once, and nothing is launched.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    // The desktop's own save dialog (GTK's, through Qt's GTK theme) keeps its settings in dconf,
-    // which needs that bus and warns on every change without it; in memory they need none.
-    if (qEnvironmentVariableIsEmpty("GSETTINGS_BACKEND"))
-        qputenv("GSETTINGS_BACKEND", "memory");
+// The arguments after the program's name, as UTF-8 on Windows (from its wide command line) and
+// as their bytes on POSIX.
+std::vector<std::string> Arguments([[maybe_unused]] int argc, [[maybe_unused]] char* argv[]) {
+    std::vector<std::string> arguments;
+#ifdef _WIN32
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    for (int i = 1; wide != nullptr && i < count; ++i)
+        arguments.push_back(orvane::Utf8FromWide(wide[i]));
+    ::LocalFree(wide);
+#else
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
 #endif
-}
-
-int RunWindow() {
-    // The tool keeps nothing between runs, yet Qt's file dialog reads and writes its history and
-    // last folder in the user's Qt settings. Qt's settings of every scope live in a private
-    // folder meanwhile, removed at the end; it outlasts the window and its save dialog, which
-    // writes when it is destroyed.
-    const QTemporaryDir settingsFolder;
-    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
-            QSettings::setPath(format, scope, settingsFolder.path());
-    }
-    MainWindow window;
-    window.show();
-    return QApplication::exec();
+    return arguments;
 }
 
 } // namespace
-} // namespace orvane
 
 int main(int argc, char* argv[]) {
-#ifndef Q_OS_WIN
+#ifndef _WIN32
     orvane::KeepStandardStreamsOpen();
 #endif
-    QCoreApplication::setApplicationName(QStringLiteral("orvane-config"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
-    orvane::KeepToRunningSessionBus();
-    if (const std::optional<int> status = orvane::AnswerCommandLine(argc, argv))
+    // The system's error texts in the user's language.
+    std::setlocale(LC_ALL, "");
+    const std::string program = argc > 0 ? argv[0] : "orvane-config";
+    if (const std::optional<int> status = orvane::AnswerCommandLine(program, Arguments(argc, argv)))
         return *status;
-    const std::unique_ptr<QApplication> application = orvane::OpenDisplay(argc, argv);
-    orvane::SetUpApplication();
-    const orvane::EndingSignals endingSignals; // before the private folder exists
-    const int status = orvane::RunWindow();
-    endingSignals.ResendReceived();
-    return status;
+    return orvane::StartWindow(argc, argv);
 }

@@ -20,7 +20,7 @@ double SecondsPerSave(const ConfigValues& values, const QString& path, int repet
     std::vector<double> times;
     for (int i = 0; i < repetitions; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        SaveConfigFile(path, BuildConfigText(values));
+        SaveConfigFile(path.toStdString(), BuildConfigText(values));
         times.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }

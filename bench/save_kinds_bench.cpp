@@ -71,7 +71,7 @@ int RunKind(std::string_view kind, const QString& folder, int saves) {
         ::stat(native.constData(), &before);
         const auto start = std::chrono::steady_clock::now();
         try {
-            SaveConfigFile(path, text);
+            SaveConfigFile(path.toStdString(), text);
             struct stat after {};
             ::stat(native.constData(), &after);
             outcome = after.st_ino == before.st_ino ? "saved, same inode" : "saved, new inode";

@@ -5,15 +5,17 @@
 #include "config/SystemErrorText.h"
 #include "filereplace/ReplaceFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
+#include <cerrno>
 #include <filesystem>
 #include <type_traits>
 
-#ifndef Q_OS_WIN
+#ifdef _WIN32
+#include "config/WideText.h"
+
+#include <windows.h>
+#else
 #include <pwd.h>
+#include <unistd.h>
 #endif
 
 namespace orvane {
@@ -23,31 +25,64 @@ namespace orvane {
 // reads none of its values.
 constexpr std::string_view kInertStart = "<?php __halt_compiler();";
 
-QString ShownPath(const QString& path) {
-#ifdef Q_OS_WIN
-    // A path in the device namespaces (\\?\, \\.\) is absolute as it stands, where Qt would take
-    // it for a relative one; in the \\?\ form, "/" is a character of a name.
-    if (path.startsWith(QLatin1String("\\\\?\\")))
+namespace {
+
+#ifdef _WIN32
+bool StartsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
+}
+
+std::string WithBackslashes(std::string path) {
+    for (char& c : path) {
+        if (c == '/')
+            c = '\\';
+    }
+    return path;
+}
+#endif
+
+} // namespace
+
+std::string ShownPath(const std::string& path) {
+#ifdef _WIN32
+    // A path in the device namespaces (\\?\, \\.\) is absolute as it stands; in the \\?\ form,
+    // "/" is a character of a name.
+    if (StartsWith(path, "\\\\?\\"))
         return path;
-    const QString native = QDir::toNativeSeparators(path);
-    if (native.startsWith(QLatin1String("\\\\?\\")) || native.startsWith(QLatin1String("\\\\.\\")))
+    const std::string native = WithBackslashes(path);
+    if (StartsWith(native, "\\\\?\\") || StartsWith(native, "\\\\.\\"))
         return native;
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const std::wstring wide = WideFromUtf8(native);
+    const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(size, L'\0');
+    const DWORD length =
+        size == 0 ? 0 : ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size)
+        return native;
+    full.resize(length);
+    return Utf8FromWide(full);
 #else
-    if (path.startsWith(QLatin1Char('/')))
+    if (!path.empty() && path.front() == '/')
         return path;
-    const QString current = QDir::currentPath();
-    return current.endsWith(QLatin1Char('/')) ? current + path : current + QLatin1Char('/') + path;
+    std::string current(4096, '\0');
+    while (::getcwd(current.data(), current.size()) == nullptr) {
+        if (errno != ERANGE || current.size() >= (std::size_t(1) << 20))
+            return path;
+        current.resize(current.size() * 2);
+    }
+    current.resize(std::char_traits<char>::length(current.c_str()));
+    return current.back() == '/' ? current + path : current + '/' + path;
 #endif
 }
 
-QString CannotCreateMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(ShownPath(path), reason);
+std::string CannotCreateMessage(const std::string& path, std::string_view reason) {
+    return "Cannot create file \"" + ShownPath(path) + "\". " + std::string(reason);
 }
 
-QString WithFinalPeriod(QString message) {
-    if (!message.isEmpty() && message.back() > u'.')
-        message += u'.';
+std::string WithFinalPeriod(std::string message) {
+    // Compared as UTF-8 bytes: every character after U+007F sorts above the period too.
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        message += '.';
     return message;
 }
 
@@ -56,106 +91,80 @@ static_assert(std::is_same_v<WaitForFile, filereplace::Pause>,
 
 namespace {
 
-QString RefusalText(filereplace::Refusal refusal) {
+std::string RefusalText(filereplace::Refusal refusal) {
     using filereplace::Refusal;
     switch (refusal) {
     case Refusal::InUse:
-        return QStringLiteral("Another program is using the file; try again once it is done");
+        return "Another program is using the file; try again once it is done";
     case Refusal::TooLarge:
-        return QStringLiteral("It is larger than %1 MiB, which no configuration file is, and is "
-                              "left as it was")
-            .arg(filereplace::kLargestRewrite >> 20);
+        return "It is larger than " + std::to_string(filereplace::kLargestRewrite >> 20) +
+               " MiB, which no configuration file is, and is left as it was";
     case Refusal::Folder:
-        return QStringLiteral("It is a folder, not a file");
+        return "It is a folder, not a file";
     case Refusal::Device:
-        return QStringLiteral("It is a device, not a regular file");
+        return "It is a device, not a regular file";
     case Refusal::NamedPipe:
-        return QStringLiteral("It is a named pipe, not a regular file");
+        return "It is a named pipe, not a regular file";
     case Refusal::Socket:
-        return QStringLiteral("It is a socket, not a regular file");
+        return "It is a socket, not a regular file";
     case Refusal::SpecialFile:
     case Refusal::ForeignLink: // worded with the link, in ForeignLinkText
         break;
     }
-    return QStringLiteral("It is a special file, not a regular file");
+    return "It is a special file, not a regular file";
 }
 
-QString ReasonText(const std::error_code& reason) {
+std::string ReasonText(const std::error_code& reason) {
     if (reason.category() == filereplace::KernelFileSystemCategory())
-        return QStringLiteral("It is in a kernel interface file system (%1), not a regular file "
-                              "system")
-            .arg(QString::fromStdString(reason.message()));
+        return "It is in a kernel interface file system (" + reason.message() +
+               "), not a regular file system";
     if (reason.category() == filereplace::RefusalCategory())
         return RefusalText(static_cast<filereplace::Refusal>(reason.value()));
     // The module's own portable reasons (a wait that was ended) are C library codes, not the
     // system's: on Windows a system error code of the same number means something else.
     if (reason.category() == std::generic_category())
-        return TrimSystemText(QString::fromStdString(reason.message()));
+        return TrimSystemText(reason.message());
     return SystemErrorText(reason.value());
 }
 
-std::filesystem::path NativePath(const QString& path) {
-#ifdef Q_OS_WIN
+std::filesystem::path NativePath(const std::string& path) {
+#ifdef _WIN32
     // Made absolute by Windows as it reads it, so that a path in the device namespaces reaches
     // the save as it stands; in the \\?\ form, "/" is a character of a name.
-    if (path.startsWith(QLatin1String("\\\\?\\")))
-        return path.toStdWString();
-    return QDir::toNativeSeparators(path).toStdWString();
+    if (StartsWith(path, "\\\\?\\"))
+        return WideFromUtf8(path);
+    return WideFromUtf8(WithBackslashes(path));
 #else
-    // Not made absolute by Qt, which would clean "link/.." as text; the file system resolves it.
-    return QFile::encodeName(path).toStdString();
+    // Not made absolute here, which would clean "link/.." as text; the file system resolves it.
+    return path;
 #endif
-}
-
-// A name that reached the tool with bytes the file-name encoding cannot show (Qt put U+FFFD in
-// their place), or that the encoding cannot give back as it is, would be saved under another
-// name.
-bool CannotBeNamed(const QString& path) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(path);
-    return false;
-#else
-    return path.contains(QChar::ReplacementCharacter) ||
-           QFile::decodeName(QFile::encodeName(path)) != path;
-#endif
-}
-
-void RequireNameable(const QString& path) {
-    if (CannotBeNamed(path))
-        throw SaveError(CannotCreateMessage(
-            path, QStringLiteral("The name holds characters that this system cannot write in a "
-                                 "file name")));
 }
 
 // Another user's link that the save would not follow, named with its owner.
-QString ForeignLinkText(const filereplace::Failure& failure) {
-    QString owner = QStringLiteral("user %1").arg(failure.linkOwner);
-#ifndef Q_OS_WIN
-    if (const struct passwd* account = ::getpwuid(static_cast<uid_t>(failure.linkOwner)))
-        owner = QStringLiteral("%1 (user %2)")
-                    .arg(QString::fromLocal8Bit(account->pw_name))
-                    .arg(failure.linkOwner);
-#endif
-#ifdef Q_OS_WIN
-    const QString link = QString::fromStdWString(failure.link.native());
+std::string ForeignLinkText(const filereplace::Failure& failure) {
+#ifdef _WIN32
+    const std::string link = Utf8FromWide(failure.link.native());
+    const std::string what = "a link that " + failure.linkOwnerName;
 #else
-    const QString link = QFile::decodeName(QByteArray::fromStdString(failure.link.native()));
+    const std::string& link = failure.link.native();
+    std::string what = "a symbolic link that user " + std::to_string(failure.linkOwner);
+    if (const struct passwd* account = ::getpwuid(static_cast<uid_t>(failure.linkOwner)))
+        what = "a symbolic link that " + std::string(account->pw_name) + " (user " +
+               std::to_string(failure.linkOwner) + ")";
 #endif
-    return QStringLiteral("It goes through \"%1\", a symbolic link that %2 owns; only your own "
-                          "links and the administrator's are followed")
-        .arg(ShownPath(link), owner);
+    return "It goes through \"" + ShownPath(link) + "\", " + what +
+           " owns; only your own links and the administrator's are followed";
 }
 
 // The failure of a save as the user's message: "Stream write error" once writing had begun,
 // saying so when the file was left holding no settings.
-void ThrowIfFailed(const QString& path, const std::optional<filereplace::Failure>& failure) {
+void ThrowIfFailed(const std::string& path, const std::optional<filereplace::Failure>& failure) {
     if (!failure)
         return;
     if (failure->stage == filereplace::Failure::Stage::Writing)
-        throw SaveError(QStringLiteral("Stream write error"));
+        throw SaveError("Stream write error");
     if (failure->stage == filereplace::Failure::Stage::Unrestored)
-        throw SaveError(QStringLiteral("Stream write error. The file now holds no settings: save "
-                                       "it again"));
+        throw SaveError("Stream write error. The file now holds no settings: save it again");
     if (failure->reason == filereplace::Refusal::ForeignLink)
         throw SaveError(CannotCreateMessage(path, ForeignLinkText(*failure)));
     throw SaveError(CannotCreateMessage(path, ReasonText(failure->reason)));
@@ -163,17 +172,14 @@ void ThrowIfFailed(const QString& path, const std::optional<filereplace::Failure
 
 } // namespace
 
-SaveError::SaveError(const QString& message) : std::runtime_error(message.toStdString()) {}
-
-void SaveConfigFile(const QString& path, std::string_view bytes, const WaitForFile& pause,
+void SaveConfigFile(const std::string& path, std::string_view bytes, const WaitForFile& pause,
                     const FileRights& rights) {
-    RequireNameable(path);
     ThrowIfFailed(path, filereplace::Replace(NativePath(path), bytes, kInertStart, pause,
                                              {rights.group, rights.mode}));
 }
 
-NewFile CreateConfigFile(const QString& path, std::string_view bytes, const FileRights& rights) {
-    RequireNameable(path);
+NewFile CreateConfigFile(const std::string& path, std::string_view bytes,
+                         const FileRights& rights) {
     const std::optional<filereplace::Failure> failure =
         filereplace::CreateNew(NativePath(path), bytes, {rights.group, rights.mode});
     if (failure && failure->reason == std::errc::file_exists)

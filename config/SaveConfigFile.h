@@ -2,15 +2,17 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #pragma once
 
-#include <QString>
-
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace orvane {
+
+// Paths are given as the system names files: native bytes on POSIX, UTF-8 on Windows. Messages
+// are UTF-8.
 
 // Called while another program holds the file to be saved: waits about `step` and returns
 // whether to go on waiting (the save gives up on its own after a few seconds).
@@ -23,11 +25,10 @@ struct FileRights {
     std::optional<unsigned> mode;
 };
 
-// Saving failed. The message for the user is carried as UTF-8 in what(), as in every exception
-// of the tool's own.
+// Saving failed; what() is the message for the user.
 class SaveError : public std::runtime_error {
 public:
-    explicit SaveError(const QString& message);
+    using std::runtime_error::runtime_error;
 };
 
 // Writes `bytes` to the file at `path`, replacing it or creating it; a failed save never leaves a
@@ -35,7 +36,7 @@ public:
 // absolute, native separators>". <reason>" when nothing was written, and with "Stream write
 // error" once writing had begun. While another program holds the file, it waits a few seconds
 // through `pause` (which may end the wait: the save then fails having written nothing).
-void SaveConfigFile(const QString& path, std::string_view bytes, const WaitForFile& pause = {},
+void SaveConfigFile(const std::string& path, std::string_view bytes, const WaitForFile& pause = {},
                     const FileRights& rights = {});
 
 // What CreateConfigFile did: a taken name is an answer, not a failure.
@@ -44,20 +45,20 @@ enum class NewFile { Created, NameTaken };
 // Writes `bytes` to a new file at `path` as SaveConfigFile creates one, but never replaces
 // anything: NameTaken, with nothing written, when the name is taken (even by a link that leads
 // nowhere), before or during the save. Throws SaveError as SaveConfigFile does.
-[[nodiscard]] NewFile CreateConfigFile(const QString& path, std::string_view bytes,
+[[nodiscard]] NewFile CreateConfigFile(const std::string& path, std::string_view bytes,
                                        const FileRights& rights = {});
 
 // The path as every message of the tool names it: made absolute as the user gave it, with the
-// system's separators; ".." is left for the file system to resolve, so that a message never
-// names a folder that was not looked at.
-QString ShownPath(const QString& path);
+// system's separators; ".." is left for the file system to resolve (on POSIX), so that a message
+// never names a folder that was not looked at.
+std::string ShownPath(const std::string& path);
 
 // "Cannot create file "<ShownPath>". <reason>": the message of a save refused before anything
 // was written.
-QString CannotCreateMessage(const QString& path, const QString& reason);
+std::string CannotCreateMessage(const std::string& path, std::string_view reason);
 
 // The message as the user reads it, in the error box or on standard error: a period is added
 // when the last character sorts above the period, so that a sentence ends with exactly one.
-QString WithFinalPeriod(QString message);
+std::string WithFinalPeriod(std::string message);
 
 } // namespace orvane

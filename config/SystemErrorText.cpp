@@ -2,42 +2,58 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "config/SystemErrorText.h"
 
-#ifdef Q_OS_WIN
+#ifdef _WIN32
+#include "config/WideText.h"
+
 #include <windows.h>
 #else
 #include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
-#include <string>
 #include <vector>
 #endif
 
 namespace orvane {
 namespace {
 
-#ifdef Q_OS_WIN
-QString UntrimmedText(int code) {
+#ifdef _WIN32
+std::string UntrimmedText(int code) {
     wchar_t* buffer = nullptr;
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, DWORD(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    QString text;
+    std::string text;
     if (length != 0 && buffer != nullptr)
-        text = QString::fromWCharArray(buffer, int(length));
+        text = Utf8FromWide(std::wstring_view(buffer, length));
     ::LocalFree(buffer);
-    if (text.isEmpty())
-        text = QStringLiteral("System error %1").arg(DWORD(code));
+    if (text.empty())
+        text = "System error " + std::to_string(DWORD(code));
     return text;
 }
 #else
+// Latin-1 read as UTF-8: every byte is a character.
+std::string FromLatin1(const char* text) {
+    std::string utf8;
+    for (const char* at = text; *at != '\0'; ++at) {
+        const auto byte = static_cast<unsigned char>(*at);
+        if (byte < 0x80) {
+            utf8 += char(byte);
+        } else {
+            utf8 += char(0xC0 | (byte >> 6));
+            utf8 += char(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 // Text from the C library comes in the locale's encoding, which need not be UTF-8.
-QString FromLocaleText(const char* text) {
+std::string FromLocaleText(const char* text) {
     const char* codeset = ::nl_langinfo(CODESET);
     if (std::strcmp(codeset, "UTF-8") == 0)
-        return QString::fromUtf8(text);
+        return text;
     const iconv_t converter = ::iconv_open("UTF-8", codeset);
     if (converter == reinterpret_cast<iconv_t>(-1))
-        return QString::fromLatin1(text);
+        return FromLatin1(text);
     std::string in(text);
     std::vector<char> out(in.size() * 4 + 4);
     char* inAt = in.data();
@@ -47,28 +63,43 @@ QString FromLocaleText(const char* text) {
     const std::size_t converted = ::iconv(converter, &inAt, &inLeft, &outAt, &outLeft);
     ::iconv_close(converter);
     if (converted == static_cast<std::size_t>(-1))
-        return QString::fromLatin1(text);
-    return QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size() - outLeft));
+        return FromLatin1(text);
+    return {out.data(), out.size() - outLeft};
 }
 
 // strerror() speaks the user's language.
-QString UntrimmedText(int code) {
+std::string UntrimmedText(int code) {
     return FromLocaleText(std::strerror(code));
 }
 #endif
 
+// A control character (C0, DEL or C1) that ends `text`, as its number of UTF-8 bytes; 0 if none.
+std::size_t FinalControlLength(const std::string& text) {
+    const auto last = static_cast<unsigned char>(text.back());
+    if (last < 0x20 || last == 0x7F)
+        return 1;
+    if (text.size() >= 2 && static_cast<unsigned char>(text[text.size() - 2]) == 0xC2 &&
+        last >= 0x80 && last <= 0x9F)
+        return 2;
+    return 0;
+}
+
 } // namespace
 
-QString SystemErrorText(int code) {
+std::string SystemErrorText(int code) {
     return TrimSystemText(UntrimmedText(code));
 }
 
-QString TrimSystemText(QString text) {
-    while (!text.isEmpty()) {
-        const QChar last = text.back();
-        if (last != u' ' && last != u'.' && last.category() != QChar::Other_Control)
+std::string TrimSystemText(std::string text) {
+    while (!text.empty()) {
+        if (text.back() == ' ' || text.back() == '.') {
+            text.pop_back();
+            continue;
+        }
+        const std::size_t control = FinalControlLength(text);
+        if (control == 0)
             break;
-        text.chop(1);
+        text.resize(text.size() - control);
     }
     return text;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
@@ -72,9 +73,11 @@ struct Failure {
     Stage stage;
     // std::system_category(): errno on POSIX, a Win32 error code on Windows; or a Refusal.
     std::error_code reason;
-    // For Refusal::ForeignLink: the link as the path reached it, and the user who owns it.
+    // For Refusal::ForeignLink: the link as the path reached it, and the user who owns it (a
+    // user ID on POSIX; on Windows the account's name, or its SID, in UTF-8).
     std::filesystem::path link{};
     unsigned linkOwner = 0;
+    std::string linkOwnerName{};
 
     static Failure Before(std::error_code reason) { return {Stage::BeforeWriting, reason}; }
     static Failure Writing(std::error_code reason) { return {Stage::Writing, reason}; }

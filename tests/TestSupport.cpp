@@ -3,6 +3,7 @@
 #include "tests/TestSupport.h"
 
 #include "config/SaveConfigFile.h"
+#include "ui/TypedText.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +73,7 @@ QByteArray Hex(const std::string& bytes) {
 
 QString SaveMessage(const QString& path, std::string_view bytes) {
     try {
-        SaveConfigFile(path, bytes);
+        SaveConfigFile(FileNameOf(path), bytes); // as the window names the file
     } catch (const SaveError& error) {
         return QString::fromUtf8(error.what());
     }

@@ -5,10 +5,10 @@
 // getppid() calls mark where the save begins and ends in the trace.
 #include "config/SaveConfigFile.h"
 
-#include <QFile>
-#include <QString>
-
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <unistd.h>
 
 int main(int argc, char* argv[]) {
@@ -16,19 +16,19 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: save_driver <target> <file with the new bytes>\n");
         return 2;
     }
-    QFile source(QString::fromLocal8Bit(argv[2]));
-    if (!source.open(QIODevice::ReadOnly))
+    std::ifstream source(argv[2], std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(source),
+                            std::istreambuf_iterator<char>()};
+    if (!source.good() && !source.eof())
         return 2;
-    const QByteArray bytes = source.readAll();
-    const QString target = QString::fromLocal8Bit(argv[1]);
-    QString result = QStringLiteral("saved");
+    std::string result = "saved";
     ::getppid();
     try {
-        orvane::SaveConfigFile(target, {bytes.constData(), std::size_t(bytes.size())});
+        orvane::SaveConfigFile(argv[1], bytes);
     } catch (const orvane::SaveError& error) {
-        result = QString::fromUtf8(error.what());
+        result = error.what();
     }
     ::getppid();
-    std::printf("%s\n", result.toUtf8().constData());
+    std::printf("%s\n", result.c_str());
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -177,37 +177,56 @@ void TestConfigText::valuesLandInTheirAssignments() {
 void TestConfigText::encodingKeepsEveryCharacter() {
 #ifdef Q_OS_WIN
     // Windows stores the ANSI code page: Windows-1252 where the tests run.
-    const QString typed = QString::fromUtf8("  Pässwörd €\\\"$ ");
-    const QByteArray stored = "  P\xE4ssw\xF6rd \x80\\\"$ ";
+    const std::string typed = "  P\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC\\\"$ ";
+    const std::string stored = "  P\xE4ssw\xF6rd \x80\\\"$ ";
     const std::string suffix = " \xFC\x80";
 #else
-    const QString typed = QString::fromUtf8("  Pässwörd €\\\"$ 日本 😀 ");
-    const QByteArray stored = typed.toUtf8();
+    // A byte-order mark, a noncharacter and the last code point are characters like any other.
+    const std::string typed = "\xEF\xBB\xBF  P\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC\\\"$ "
+                              "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBF "
+                              "\xF4\x8F\xBF\xBF";
+    const std::string& stored = typed;
     const std::string suffix = " \xC3\xBC\xE2\x82\xAC";
 #endif
-    QCOMPARE(QByteArray::fromStdString(EncodeValue(typed, "Admin Password")), stored);
+    QCOMPARE(EncodeValue(typed, "Admin Password"), stored);
 
-    FieldMap<QString> texts;
+    FieldMap<std::string> texts;
     for (const FieldFacts& facts : kFieldFacts)
-        texts[facts.field] = QString::fromUtf8(facts.variable) + QString::fromUtf8(" ü€");
+        texts[facts.field] = std::string(facts.variable) + " \xC3\xBC\xE2\x82\xAC"; // " ü€"
     const ConfigValues values = EncodeConfigValues(texts);
     for (const FieldFacts& facts : kFieldFacts)
         QCOMPARE(values[facts.field], std::string(facts.variable) + suffix);
 }
 
-// The message names the field by its caption.
+// Text that is not UTF-8 is refused, and the message names the field by its caption.
 void TestConfigText::encodingRefusesWhatItCannotStore_data() {
     QTest::addColumn<Field>("field");
     QTest::addColumn<QString>("caption");
-    for (const FieldFacts& facts : kFieldFacts)
-        QTest::newRow(facts.caption) << facts.field << QString::fromLatin1(facts.caption);
+    QTest::addColumn<QByteArray>("value");
+    const std::pair<const char*, QByteArray> values[] = {
+        {"lone surrogate", "ok\xED\xA0\x80ok"},
+        {"overlong slash", "ok\xC0\xAFok"},
+        {"overlong three bytes", "\xE0\x80\xAF"},
+        {"cut short", "ok\xE2\x82"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80"},
+        {"lone continuation byte", "\x80ok"},
+        {"byte FF", "ok\xFF"},
+        {"Latin-1", "P\xE4ssw\xF6rd"},
+    };
+    for (const FieldFacts& facts : kFieldFacts) {
+        for (const auto& [name, value] : values) {
+            QTest::addRow("%s, %s", facts.caption, name)
+                << facts.field << QString::fromLatin1(facts.caption) << value;
+        }
+    }
 }
 
 void TestConfigText::encodingRefusesWhatItCannotStore() {
     QFETCH(Field, field);
     QFETCH(QString, caption);
-    FieldMap<QString> texts;
-    texts[field] = QStringLiteral("ok") + QChar(0xD800) + QStringLiteral("ok"); // a lone surrogate
+    QFETCH(QByteArray, value);
+    FieldMap<std::string> texts;
+    texts[field] = value.toStdString();
     try {
         EncodeConfigValues(texts);
         QFAIL("a character that cannot be stored was accepted");

@@ -162,9 +162,9 @@ void TestFileReplacePosix::askedRightsReplaceTheFilesOwn() {
     const auto restoreUmask = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
     const FileRights rights{65534u, 0644u};
     if (createOnly)
-        QCOMPARE(CreateConfigFile(path, Bytes(kText), rights), NewFile::Created);
+        QCOMPARE(CreateConfigFile(path.toStdString(), Bytes(kText), rights), NewFile::Created);
     else
-        SaveConfigFile(path, Bytes(kText), {}, rights);
+        SaveConfigFile(path.toStdString(), Bytes(kText), {}, rights);
     ORVANE_COMPARE_FILE(path, kText);
     QCOMPARE(StatusOf(path).st_gid, gid_t(65534));
     QCOMPARE(ModeOf(path), mode_t(0644));
@@ -233,7 +233,7 @@ void TestFileReplacePosix::newFileOnlyTakesAFreeName() {
 
     bool created = false;
     try {
-        created = CreateConfigFile(path, Bytes(kText)) == NewFile::Created;
+        created = CreateConfigFile(path.toStdString(), Bytes(kText)) == NewFile::Created;
     } catch (const SaveError& error) {
         QFAIL(error.what());
     }

@@ -35,7 +35,7 @@ void TestPhpRoundTrip::CheckWithPhp(const std::vector<ConfigValues>& sets) {
     QByteArray expected;
     for (std::size_t n = 0; n < sets.size(); ++n) {
         const QString path = dir_.filePath(QStringLiteral("config-%1.php").arg(n));
-        SaveConfigFile(path, BuildConfigText(sets[n]));
+        SaveConfigFile(path.toStdString(), BuildConfigText(sets[n]));
         files << path;
         for (const FieldFacts& facts : kFieldFacts) // read-config.php prints them in this order
             expected += test::Hex(sets[n][facts.field]) + '\n';
@@ -75,8 +75,8 @@ void TestPhpRoundTrip::hostileValues_data() {
     QTest::newRow("nul") << QByteArray("a\0b\0", 4);
     QTest::newRow("every byte but CR and LF") << allBytes;
     QTest::newRow("spaces") << QByteArray("  both ends  ");
-    QTest::newRow("utf-8 from typed text") << QByteArray::fromStdString(
-        EncodeValue(QString::fromUtf8("Grüße € 日本 😀"), "Database Password"));
+    QTest::newRow("utf-8 from typed text")
+        << QByteArray::fromStdString(EncodeValue("Grüße € 日本 😀", "Database Password"));
     QTest::newRow("one megabyte") << QByteArray(1 << 20, '$').append(allBytes);
 }
 
@@ -115,7 +115,7 @@ void TestPhpRoundTrip::seededRandomValues() {
 // U+FEFF is an ordinary character inside a password; UTF-8 stores it as EF BB BF, and PHP reads
 // it back as the value's first bytes.
 void TestPhpRoundTrip::valueStartingWithByteOrderMarkReachesPhp() {
-    const QString typed = QChar(0xFEFF) + QStringLiteral("pw");
+    const std::string typed = "\xEF\xBB\xBFpw";
     std::string value;
     try {
         value = EncodeValue(typed, "Database Password");

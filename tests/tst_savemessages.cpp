@@ -68,6 +68,9 @@ void TestSaveMessages::systemTextIsTrimmed_data() {
     QTest::newRow("only periods") << "..."
                                   << "";
     QTest::newRow("control characters") << QStringLiteral("Disk full\t\x01\x7f") << "Disk full";
+    QTest::newRow("C1 control character") << QStringLiteral("Disk full\u0085") << "Disk full";
+    QTest::newRow("letter after the controls")
+        << QStringLiteral("Disk \u0085full\u00E9") << QStringLiteral("Disk \u0085full\u00E9");
     QTest::newRow("inner periods kept") << "e.g. no file"
                                         << "e.g. no file";
     QTest::newRow("nothing to trim") << "Permission denied"
@@ -77,7 +80,7 @@ void TestSaveMessages::systemTextIsTrimmed_data() {
 void TestSaveMessages::systemTextIsTrimmed() {
     QFETCH(QString, text);
     QFETCH(QString, trimmed);
-    QCOMPARE(TrimSystemText(text), trimmed);
+    QCOMPARE(QString::fromStdString(TrimSystemText(text.toStdString())), trimmed);
 }
 
 // The system's text comes in the user's language and that locale's encoding; the box must show
@@ -112,15 +115,19 @@ void TestSaveMessages::systemTextInANonUtf8Locale() {
 void TestSaveMessages::nameThatCannotBeWrittenIsRefused_data() {
     QTest::addColumn<QByteArray>("existingName");
     QTest::addColumn<QString>("chosenName");
+    QTest::addColumn<QString>("shownName"); // what cannot be shown as U+FFFD
     QTest::newRow("undecodable byte")
-        << QByteArray("caf\xe9.php") << QFile::decodeName(QByteArray("caf\xe9.php"));
+        << QByteArray("caf\xe9.php") << QFile::decodeName(QByteArray("caf\xe9.php"))
+        << QStringLiteral("caf\uFFFD.php");
     QTest::newRow("lone surrogate")
-        << QByteArray() << QStringLiteral("caf") + QChar(0xd800) + QStringLiteral(".php");
+        << QByteArray() << QStringLiteral("caf") + QChar(0xd800) + QStringLiteral(".php")
+        << QStringLiteral("caf\uFFFD.php");
 }
 
 void TestSaveMessages::nameThatCannotBeWrittenIsRefused() {
     QFETCH(QByteArray, existingName);
     QFETCH(QString, chosenName);
+    QFETCH(QString, shownName);
     QTemporaryDir dir;
     const std::string folder = NativePath(dir.path()).toStdString();
     const std::string existing = folder + '/' + existingName.toStdString();
@@ -130,10 +137,10 @@ void TestSaveMessages::nameThatCannotBeWrittenIsRefused() {
         QVERIFY(file.good());
     }
     const QString path = dir.path() + QLatin1Char('/') + chosenName;
-    // The message travels as UTF-8, which has no lone surrogate either.
-    const QString expected = CannotCreate(
-        path, "The name holds characters that this system cannot write in a file name");
-    QCOMPARE(SaveMessage(path, kText), QString::fromUtf8(expected.toUtf8()));
+    const QString expected =
+        CannotCreate(dir.path() + QLatin1Char('/') + shownName,
+                     "The name holds characters that this system cannot write in a file name");
+    QCOMPARE(SaveMessage(path, kText), expected);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().native());
@@ -174,7 +181,7 @@ void TestSaveMessages::periodRule_data() {
 void TestSaveMessages::periodRule() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(WithFinalPeriod(message), shown);
+    QCOMPARE(QString::fromStdString(WithFinalPeriod(message.toStdString())), shown);
 }
 
 QTEST_GUILESS_MAIN(TestSaveMessages)

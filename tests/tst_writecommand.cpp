@@ -447,13 +447,11 @@ void TestWriteCommand::helpShowsThisSystemsWay() {
     QFETCH(bool, shown);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--help-all")}) {
-        const ToolRun run = RunTool({option}, {}, dir.path());
-        QCOMPARE(run.status, 0);
-        QCOMPARE(run.err, QString());
-        QVERIFY2(QString::fromLocal8Bit(run.out).contains(text) == shown,
-                 qPrintable(QString::fromLocal8Bit(run.out)));
-    }
+    const ToolRun run = RunTool({QStringLiteral("--help")}, {}, dir.path());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY2(QString::fromLocal8Bit(run.out).contains(text) == shown,
+             qPrintable(QString::fromLocal8Bit(run.out)));
 }
 
 // A file that --verbose writes to names the file right whatever the name holds: in UTF-8 where

@@ -11,7 +11,8 @@ namespace orvane {
 
 void ShowErrorBox(QWidget* parent, const QString& message) {
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
-                    WithFinalPeriod(message), QMessageBox::Ok, parent);
+                    QString::fromStdString(WithFinalPeriod(message.toStdString())), QMessageBox::Ok,
+                    parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -12,6 +12,7 @@
 #include "ui/FlatButton.h"
 #include "ui/FlatEdit.h"
 #include "ui/NameOnlyFileIconProvider.h"
+#include "ui/TypedText.h"
 #include "ui/WindowFonts.h"
 
 #include <QAbstractItemView>
@@ -75,9 +76,9 @@ void MainWindow::RunCommand(void (MainWindow::*command)()) {
 }
 
 ConfigValues MainWindow::ReadConfigValues() const {
-    FieldMap<QString> texts;
+    FieldMap<std::string> texts;
     for (Field field : kAllFields)
-        texts[field] = fields_[field]->text();
+        texts[field] = Utf8Text(fields_[field]->text());
     return EncodeConfigValues(texts);
 }
 
@@ -166,7 +167,7 @@ void MainWindow::SaveWaitingResponsively(const QString& path, const std::string&
         return waited;
     };
     try {
-        SaveConfigFile(path, text, wait);
+        SaveConfigFile(FileNameOf(path), text, wait);
     } catch (const SaveError&) {
         if (!abandoned) // the tool is ending: nothing was written, and nothing is shown
             throw;

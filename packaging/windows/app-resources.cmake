@@ -20,7 +20,7 @@ configure_file(${windows_dir}/orvane-config.manifest.in ${ORVANE_MANIFEST} @ONLY
 configure_file(${windows_dir}/orvane-config.rc.in ${CMAKE_CURRENT_BINARY_DIR}/orvane-config.rc
                @ONLY)
 enable_language(RC)
-foreach(target orvane-config orvane-config-console)
+foreach(target orvane-config-builder orvane-config)
     target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/orvane-config.rc)
 endforeach()
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/orvane-config.rc PROPERTIES
@@ -30,10 +30,10 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/orvane-config.rc PROPERT
 # Qt (the executable links Qt statically). Its link line is taken from the build itself, so the
 # Ninja generator is needed.
 add_custom_target(orvane-config-zip
-    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:orvane-config>
-            -DCONSOLE_EXE=$<TARGET_FILE:orvane-config-console> -DBUILD=${CMAKE_BINARY_DIR}
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:orvane-config-builder>
+            -DCONSOLE_EXE=$<TARGET_FILE:orvane-config> -DBUILD=${CMAKE_BINARY_DIR}
             -DNINJA=${CMAKE_MAKE_PROGRAM} -DSTRIP=${CMAKE_STRIP} -DSOURCE=${PROJECT_SOURCE_DIR}
             -DQT=${QT6_INSTALL_PREFIX} -DNAME=orvane-config-windows-x64
             -P ${windows_dir}/make-zip.cmake
-    DEPENDS orvane-config orvane-config-console ${windows_dir}/make-zip.cmake ${windows_dir}/write-zip
+    DEPENDS orvane-config-builder orvane-config ${windows_dir}/make-zip.cmake ${windows_dir}/write-zip
     VERBATIM)

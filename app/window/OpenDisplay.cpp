@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
-#include "app/OpenDisplay.h"
+#include "app/window/OpenDisplay.h"
 
 #include <QList>
 #include <QStringList>
@@ -57,14 +57,14 @@ void HoldLines(QtMsgType type, const QMessageLogContext& context, const QString&
 
 } // namespace
 
-std::unique_ptr<QApplication> OpenDisplay(int& argc, char* argv[]) {
+std::unique_ptr<QApplication> OpenDisplay(int& argc, char* argv[], bool quiet) {
     OpeningState state;
     opening = &state;
     state.passOn = qInstallMessageHandler(HoldLines);
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(state.passOn);
     opening = nullptr;
-    for (const HeldLine& line : state.held)
+    for (const HeldLine& line : quiet ? QList<HeldLine>() : state.held)
         state.passOn(line.type, QMessageLogContext(nullptr, 0, nullptr, line.category), line.text);
     return application;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
-#include "app/EndingSignals.h"
+#include "app/window/EndingSignals.h"
 
 #include <QCoreApplication>
 
