@@ -24,7 +24,7 @@ enum class Refusal {
     Folder,      // the name is a folder (where the system's own text does not say so)
     InUse,       // another program kept the file for longer than a save waits for it
     TooLarge,    // a file to rewrite where it stands is larger than kLargestRewrite
-    ForeignLink, // a symbolic link on the path belongs to another user (Failure::link says which)
+    ForeignLink, // a link on the path belongs to another user (Failure::link says which)
 };
 
 // The largest old file that is rewritten where it stands: its bytes are held to be put back if
@@ -73,8 +73,8 @@ struct Failure {
     Stage stage;
     // std::system_category(): errno on POSIX, a Win32 error code on Windows; or a Refusal.
     std::error_code reason;
-    // For Refusal::ForeignLink: the link as the path reached it, and the user who owns it (a
-    // user ID on POSIX; on Windows the account's name, or its SID, in UTF-8).
+    // For Refusal::ForeignLink: the link as the path reached it, and the user who owns it: a
+    // user ID on POSIX, a name in UTF-8 on Windows (DOMAIN\user, or the SID's text).
     std::filesystem::path link{};
     unsigned linkOwner = 0;
     std::string linkOwnerName{};
@@ -88,8 +88,9 @@ struct Failure {
 // half-written or lost file behind, and a replaced file stays the same file to everyone who uses
 // it. `path` holds native bytes on POSIX and UTF-16 on Windows; a relative one is taken from the
 // current folder. Returns nothing on success. A symbolic link on the path, the last name or a
-// folder, is followed only when it belongs to this user or to the superuser: another user's link
-// is refused with Refusal::ForeignLink, whatever folder it is in.
+// folder, is followed only when it belongs to this user or to the superuser (on Windows a
+// symbolic link, junction or mount point, and the administrators): another user's link is
+// refused with Refusal::ForeignLink, whatever folder it is in.
 //
 // Where the file must be rewritten where it stands (it has other names), the first change is
 // `inertStart` written over the start of the old bytes, which must make whatever follows it inert

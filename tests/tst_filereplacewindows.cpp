@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 // Saving on Windows: creating and replacing config.php in one step, keeping what the old file had
-// (its other hard links and its DACL too), giving a new file its folder's rights, following a
-// symbolic link, never taking a name that exists, waiting a bounded time for a program that holds
-// the file, leaving no temporary files behind and never removing anything else, temporary files
-// that only their owner can use, and the system's own text for each failure, with the old file
-// left as it was.
+// (its other hard links and its DACL too), giving a new file its folder's rights, following this
+// user's links and refusing another user's link or planted file, never taking a name that exists,
+// waiting a bounded time for a program that holds the file, leaving no temporary files behind and
+// never removing anything else, temporary files that only their owner can use, and the system's
+// own text for each failure, with the old file left as it was.
 #include "config/SaveConfigFile.h"
 #include "filereplace/ReplaceFile.h"
 #include "filereplace/windows/FileIo.h"
@@ -20,6 +20,7 @@
 #include <aclapi.h>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sddl.h>
@@ -322,6 +323,78 @@ bool MakeSymbolicLink(const QString& target, const QString& link) {
     return WaitFor([&] { return test::FolderEntries(folder).contains(name); });
 }
 
+// Runs `command` in the Unix side's shell and waits for it to end, seen by the mark that it
+// leaves beside `folder`. False when Wine could not run it.
+bool RunUnixCommand(const QString& folder, const QString& command) {
+    const QString mark = folder + ".done";
+    return StartUnixProgram(
+               "/bin/sh",
+               {"-c", QStringLiteral("%1 && touch '%2'").arg(command, UnixPath(mark))}) &&
+           WaitFor([&mark] { return QFileInfo::exists(mark); }) && QFile::remove(mark);
+}
+
+// A junction at `link`, a new folder, that leads to the folder `target`, made as mklink /J makes
+// one; false where the system makes none (Wine).
+bool MakeJunction(const QString& target, const QString& link) {
+    if (!QDir().mkdir(link))
+        return false;
+    const std::wstring substitute = L"\\??\\" + Wide(QFileInfo(target).absoluteFilePath());
+    const std::wstring print = Wide(QFileInfo(target).absoluteFilePath());
+    const auto bytes = [](const std::wstring& text) { return WORD(text.size() * sizeof(wchar_t)); };
+    // The mount point's data: tag, length, reserved, then the substitute and print names' offsets
+    // and lengths, then both names with their terminating nulls.
+    std::vector<BYTE> data(8 + 8 + bytes(substitute) + 2 + bytes(print) + 2);
+    const auto put = [&data](std::size_t at, const void* from, std::size_t size) {
+        std::memcpy(data.data() + at, from, size);
+    };
+    const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+    const WORD header[6] = {WORD(data.size() - 8),       0,           0, bytes(substitute),
+                            WORD(bytes(substitute) + 2), bytes(print)};
+    put(0, &tag, sizeof tag);
+    put(4, header, sizeof header);
+    put(16, substitute.c_str(), bytes(substitute) + 2);
+    put(16 + bytes(substitute) + 2, print.c_str(), bytes(print) + 2);
+    const HANDLE folder =
+        ::CreateFileW(Wide(link).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    DWORD returned = 0;
+    const bool made = folder != INVALID_HANDLE_VALUE &&
+                      ::DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, data.data(),
+                                        DWORD(data.size()), nullptr, 0, &returned, nullptr);
+    if (folder != INVALID_HANDLE_VALUE)
+        ::CloseHandle(folder);
+    if (!made)
+        QDir().rmdir(link);
+    return made;
+}
+
+// Gives the link at `link` itself the owner `sid` (SDDL text), which takes the privilege to
+// restore files (an administrator's) for an owner other than oneself; false without it.
+bool GiveLinkOwner(const QString& link, const QString& sid) {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
+        return false;
+    TOKEN_PRIVILEGES privileges{1, {{{0, 0}, SE_PRIVILEGE_ENABLED}}};
+    const bool enabled =
+        ::LookupPrivilegeValueW(nullptr, L"SeRestorePrivilege", &privileges.Privileges[0].Luid) &&
+        ::AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) &&
+        ::GetLastError() == ERROR_SUCCESS;
+    ::CloseHandle(token);
+    PSID owner = nullptr;
+    if (!enabled || !::ConvertStringSidToSidW(sid.toStdWString().c_str(), &owner))
+        return false;
+    const HANDLE handle = ::CreateFileW(
+        Wide(link).c_str(), WRITE_OWNER, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const bool given = handle != INVALID_HANDLE_VALUE &&
+                       ::SetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, owner,
+                                         nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    if (handle != INVALID_HANDLE_VALUE)
+        ::CloseHandle(handle);
+    ::LocalFree(owner);
+    return given;
+}
+
 // The id of a process that has ended.
 DWORD EndedProcessId() {
     QProcess process;
@@ -403,6 +476,11 @@ private slots:
     void hardLinkedFileIsRewrittenInPlace();
     void fileInAFolderTakingNoNewFilesIsRewrittenInPlace();
     void symbolicLinkIsFollowed();
+    void ownLinkedFolderIsFollowed();
+    void linkOfAnotherUserIsNotFollowed_data();
+    void linkOfAnotherUserIsNotFollowed();
+    void fileOfAnotherUserInASharedFolderIsRefused_data();
+    void fileOfAnotherUserInASharedFolderIsRefused();
     void nameThatExistsIsNotTaken();
     void newFileOnlyTakesAFreeName_data();
     void newFileOnlyTakesAFreeName();
@@ -775,6 +853,138 @@ void TestFileReplaceWindows::symbolicLinkIsFollowed() {
     QCOMPARE(test::FolderEntries(dir.filePath("site")), QStringList{"config.php"});
     QCOMPARE(test::FolderEntries(dir.path()), (QStringList{"config.php", "site"}));
     QVERIFY(IdentityOf(link) == IdentityOf(target));
+}
+
+// A folder on the path that is this user's link: the file is saved in the folder that it names.
+// (Wine shows a Unix link to a folder as a reparse point by its attributes, and as the folder
+// itself once opened.)
+void TestFileReplaceWindows::ownLinkedFolderIsFollowed() {
+    LinkFolder dir;
+    QVERIFY(QDir(dir.path()).mkdir("real"));
+    const QString link = dir.filePath("site");
+    if (!::CreateSymbolicLinkW(Wide(link).c_str(), Wide(dir.filePath("real")).c_str(),
+                               SYMBOLIC_LINK_FLAG_DIRECTORY |
+                                   SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+        ::GetFileAttributesW(Wide(link).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (!MakeSymbolicLink(dir.filePath("real"), link))
+            QSKIP("this system makes no symbolic links for this user");
+    }
+    QVERIFY(AttributesOf(link) & FILE_ATTRIBUTE_REPARSE_POINT);
+    QCOMPARE(test::SaveMessage(link + "/config.php", kText), QStringLiteral("no error"));
+    ORVANE_COMPARE_FILE(dir.filePath("real/config.php"), QByteArray::fromStdString(kText));
+    QCOMPARE(test::FolderEntries(dir.filePath("real")), QStringList{"config.php"});
+}
+
+void TestFileReplaceWindows::linkOfAnotherUserIsNotFollowed_data() {
+    QTest::addColumn<QString>("owner"); // SDDL; empty: this user
+    QTest::addColumn<QString>("ownerName");
+    QTest::newRow("this user's junction") << ""
+                                          << "";
+    QTest::newRow("the administrators' junction") << "S-1-5-32-544"
+                                                  << "";
+    QTest::newRow("another user's junction") << "S-1-5-7"
+                                             << "NT AUTHORITY\\ANONYMOUS LOGON";
+}
+
+// A junction on the path, planted where the site's folder was, leads to another folder: followed
+// when it is this user's or the administrators', refused before anything is written when it is
+// another user's, for a new file and an existing one, naming the junction and its owner.
+void TestFileReplaceWindows::linkOfAnotherUserIsNotFollowed() {
+    QFETCH(QString, owner);
+    QFETCH(QString, ownerName);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString elsewhere = dir.filePath("elsewhere");
+    QVERIFY(QDir().mkdir(elsewhere));
+    QVERIFY(test::WriteFileBytes(elsewhere + "/config.php", kOld));
+    const QString junction = dir.filePath("site");
+    if (!MakeJunction(elsewhere, junction))
+        QSKIP("this system makes no junctions (Wine: FSCTL_SET_REPARSE_POINT is not supported)");
+    const auto removeJunction = qScopeGuard([&junction] {
+        ::RemoveDirectoryW(Wide(junction).c_str()); // the junction alone, not what it leads to
+    });
+    if (!owner.isEmpty() && !GiveLinkOwner(junction, owner))
+        QSKIP("giving the junction another owner takes an administrator's restore privilege");
+
+    const std::wstring existing = Wide(junction + "/config.php");
+    const std::wstring created = Wide(junction + "/new.php");
+    const std::optional<filereplace::Failure> replaced = filereplace::Replace(existing, kText);
+    const std::optional<filereplace::Failure> made = filereplace::CreateNew(created, kText);
+    if (ownerName.isEmpty()) {
+        QVERIFY(!replaced);
+        QVERIFY(!made);
+        ORVANE_COMPARE_FILE(elsewhere + "/config.php", QByteArray::fromStdString(kText));
+        QCOMPARE(test::FolderEntries(elsewhere), (QStringList{"config.php", "new.php"}));
+        return;
+    }
+    for (const std::optional<filereplace::Failure>& failure : {replaced, made}) {
+        QVERIFY(failure);
+        QCOMPARE(failure->stage, filereplace::Failure::Stage::BeforeWriting);
+        QCOMPARE(failure->reason, std::error_code(filereplace::Refusal::ForeignLink));
+        QCOMPARE(QString::fromStdWString(failure->link.native()),
+                 QDir::toNativeSeparators(junction));
+        QCOMPARE(QString::fromStdString(failure->linkOwnerName), ownerName);
+    }
+    ORVANE_COMPARE_FILE(elsewhere + "/config.php", kOld);
+    QCOMPARE(test::FolderEntries(elsewhere), QStringList{"config.php"});
+}
+
+void TestFileReplaceWindows::fileOfAnotherUserInASharedFolderIsRefused_data() {
+    QTest::addColumn<bool>("othersFile");
+    QTest::addColumn<bool>("othersFolder");
+    QTest::addColumn<QString>("folderMode");
+    QTest::addColumn<bool>("hardLinked");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("another user's two-name file, shared folder")
+        << true << false << "1777" << true << true;
+    QTest::newRow("another user's one-name file, shared folder")
+        << true << false << "1777" << false << true;
+    QTest::newRow("another user's two-name file, this user's folder")
+        << true << false << "0755" << true << false;
+    QTest::newRow("this user's two-name file, shared folder")
+        << false << false << "1777" << true << false;
+    QTest::newRow("another user's two-name file, shared folder of theirs")
+        << true << true << "1777" << true << false;
+}
+
+// In a folder where others may add files, a file that another user planted there (with a second
+// name where they read it) is not written; as Linux does in a sticky, world-writable folder.
+void TestFileReplaceWindows::fileOfAnotherUserInASharedFolderIsRefused() {
+    QFETCH(bool, othersFile);
+    QFETCH(bool, othersFolder);
+    QFETCH(QString, folderMode);
+    QFETCH(bool, hardLinked);
+    QFETCH(bool, refused);
+    if (!test::UnderWine())
+        QSKIP("another user's file is made with Unix commands that only Wine can run");
+    QTemporaryDir outer;
+    QVERIFY(outer.isValid());
+    const QString folder = outer.filePath("shared");
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + "/config.php";
+    QVERIFY(test::WriteFileBytes(path, kOld));
+    if (hardLinked)
+        QVERIFY(
+            ::CreateHardLinkW(Wide(folder + "/other.php").c_str(), Wide(path).c_str(), nullptr));
+    QString command = QStringLiteral("chmod %1 '%2'").arg(folderMode, UnixPath(folder));
+    if (othersFile)
+        command += QStringLiteral(" && chown nobody '%1'").arg(UnixPath(path));
+    if (othersFolder)
+        command += QStringLiteral(" && chown nobody '%1'").arg(UnixPath(folder));
+    QVERIFY(RunUnixCommand(folder, command));
+    const std::optional<FileIdentity> before = IdentityOf(path);
+    QVERIFY(before.has_value());
+
+    QCOMPARE(test::SaveMessage(path, kText),
+             refused ? test::CannotCreate(path, Reason("Access is denied", "Access denied"))
+                     : QStringLiteral("no error"));
+    const QByteArray expected = refused ? kOld : QByteArray::fromStdString(kText);
+    ORVANE_COMPARE_FILE(path, expected);
+    if (hardLinked) {
+        ORVANE_COMPARE_FILE(folder + "/other.php", expected);
+        QCOMPARE(IdentityOf(path), before);
+    }
+    QCOMPARE(test::FolderEntries(folder), OldFileNames(hardLinked));
 }
 
 // A name taken by something that does not open as a file, here a link naming nothing, stands for

@@ -4,10 +4,13 @@
 //
 // The path is used as given: a relative one from the current folder, as Windows reads it, and a
 // \\?\ one exactly as it stands. A device name, or a path in the device namespace, is refused
-// before anything is opened. The name is then looked at through a handle that asks for no access
-// to the bytes, which no other program's sharing can refuse: a folder there is refused, as is a
-// read-only file, and a symbolic link is followed to the file that it names. Then one of three
-// ways is taken:
+// before anything is opened. The path is then walked one name at a time (PathWalk): a symbolic
+// link, junction or mount point, on the last name or any folder, is followed only when it belongs
+// to this user or to the administrators, and another user's is refused (Refusal::ForeignLink), as
+// on Linux. The name is then looked at through a handle that asks for no access to the bytes,
+// which no other program's sharing can refuse: a folder there is refused, as is a read-only file,
+// and another user's file in a folder where others may add files (SharedFolder). Then one of
+// three ways is taken:
 //
 // 1. Create new, when nothing has the name. The bytes go into a temporary file beside it, which
 //    then takes the name as a second hard link (or, where the file system has none, by a move
@@ -48,8 +51,10 @@
 #include "filereplace/windows/FileIo.h"
 #include "filereplace/windows/FileRights.h"
 #include "filereplace/windows/PathNames.h"
+#include "filereplace/windows/PathWalk.h"
 #include "filereplace/windows/ReturnBackup.h"
 #include "filereplace/windows/RewriteInPlace.h"
+#include "filereplace/windows/SharedFolder.h"
 #include "filereplace/windows/SystemError.h"
 #include "filereplace/windows/TemporaryFile.h"
 
@@ -233,6 +238,22 @@ std::optional<Failure> RewriteOpenFile(HANDLE file, std::string_view bytes,
     return windows::RewriteInPlace(writable.Get(), bytes, inertStart); // unlocked as it closes
 }
 
+// The path of `extended` with the links on it that may be followed put in place of their names,
+// in `resolved`; or the refusal of another user's link, naming it.
+std::optional<Failure> WalkPath(const std::wstring& extended, windows::LastName lastName,
+                                std::wstring& resolved) {
+    windows::RefusedLink refused;
+    const std::error_code error = windows::WalkPath(extended, lastName, resolved, refused);
+    if (!error)
+        return std::nullopt;
+    Failure failure = Failure::Before(error);
+    if (error == Refusal::ForeignLink) {
+        failure.link = refused.link;
+        failure.linkOwnerName = refused.ownerName;
+    }
+    return failure;
+}
+
 // A failure that waiting for another program may end.
 bool HeldByAnother(const std::optional<Failure>& failure) {
     return failure && failure->stage == Failure::Stage::BeforeWriting &&
@@ -262,6 +283,9 @@ std::optional<Failure> ReplaceOnce(const std::wstring& target, std::string_view 
     // not, so the attribute is checked as well.
     if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
         return Failure::Before(SystemError(ERROR_ACCESS_DENIED));
+    if (const std::error_code error =
+            windows::RequireUsableFile(file.Get(), windows::FolderOf(target)))
+        return Failure::Before(error);
 
     // The file that a symbolic link names is the one replaced, in its own folder.
     const std::wstring final = FinalPath(file.Get());
@@ -298,9 +322,12 @@ std::optional<Failure> Replace(const std::filesystem::path& path, std::string_vi
     // Before anything is opened: opening a device may already act on it.
     if (windows::NamesDevice(path.native()))
         return Failure::Before(make_error_code(Refusal::Device));
-    std::wstring target;
-    if (const std::error_code error = windows::ExtendedPath(path.native(), target))
+    std::wstring extended;
+    if (const std::error_code error = windows::ExtendedPath(path.native(), extended))
         return Failure::Before(error);
+    std::wstring target;
+    if (std::optional<Failure> refused = WalkPath(extended, windows::LastName::Follow, target))
+        return refused;
 
     Patience patience(pause);
     for (;;) {
@@ -317,9 +344,12 @@ std::optional<Failure> CreateNew(const std::filesystem::path& path, std::string_
     const auto taken = [] { return Failure::Before(std::make_error_code(std::errc::file_exists)); };
     if (windows::NamesDevice(path.native()))
         return Failure::Before(make_error_code(Refusal::Device));
-    std::wstring target;
-    if (const std::error_code error = windows::ExtendedPath(path.native(), target))
+    std::wstring extended;
+    if (const std::error_code error = windows::ExtendedPath(path.native(), extended))
         return Failure::Before(error);
+    std::wstring target;
+    if (std::optional<Failure> refused = WalkPath(extended, windows::LastName::Keep, target))
+        return refused;
     // The name itself, not what a link there leads to: a link counts as taken.
     if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
         return taken();
