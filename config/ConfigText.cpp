@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "config/ConfigText.h"
 
+#include "config/AssignmentLines.h"
+
 #include <algorithm>
 #include <array>
 
@@ -57,29 +59,6 @@ constexpr std::array<std::string_view, 30> kInstructions{
     "",
 };
 
-// How a value's assignment line is laid out around it, and whether an empty line precedes it.
-struct AssignmentLayout {
-    Field field;
-    std::string_view variable;
-    int spacesBeforeEquals;
-    std::string_view textAfterValue;
-    bool blankLineBefore;
-};
-
-constexpr std::array<AssignmentLayout, kFieldCount> kAssignments{{
-    {Field::Host, "$dbhost", 5, "\";   // You database host;", false},
-    {Field::Name, "$dbname", 5, "\"; // Your database name;", false},
-    {Field::User, "$dbusername", 1, "\";            // Your database username;", false},
-    {Field::Password, "$dbpassword", 1, "\";            // Your database password (safe);", false},
-    {Field::AdminUser, "$adminusername", 1, "\";    // Admin Panel username (read above)", true},
-    {Field::AdminPassword, "$adminpassword", 1, "\";    // Admin Panel password (read above)",
-     false},
-    {Field::AddMemberPassword, "$addmemberpwrd", 1, "\"; // Add Member Page password (read above)",
-     true},
-    {Field::TablePrefix, "$tblprefix", 2, "\";         //Table prefix.", true},
-}};
-static_assert(InFieldOrder(kAssignments));
-
 std::string CreditLine(std::string_view credit) {
     std::string field(kCreditIndent, ' ');
     field += credit;
@@ -88,9 +67,7 @@ std::string CreditLine(std::string_view credit) {
 }
 
 std::string AssignmentLine(const AssignmentLayout& layout, std::string_view value) {
-    std::string line(layout.variable);
-    line.append(static_cast<std::size_t>(layout.spacesBeforeEquals), ' ');
-    line += "= \"";
+    std::string line = TextBeforeValue(layout);
     line += EscapePhpString(value);
     line += layout.textAfterValue;
     return line;

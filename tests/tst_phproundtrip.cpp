@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 // PHP itself reads generated files back: it must print nothing and see every value byte for byte.
+#include "config/ConfigReader.h"
 #include "config/ConfigText.h"
 #include "config/SaveConfigFile.h"
 #include "config/TextEncoding.h"
@@ -24,7 +25,8 @@ private slots:
     void valueStartingWithByteOrderMarkReachesPhp();
 
 private:
-    // Writes one file per set of values and has PHP read them all back in a single run.
+    // Writes one file per set of values and has PHP read them all back in a single run; then the
+    // tool reads each file back, and writing what it read gives the same bytes again.
     void CheckWithPhp(const std::vector<ConfigValues>& sets);
     QTemporaryDir dir_;
 };
@@ -54,6 +56,16 @@ void TestPhpRoundTrip::CheckWithPhp(const std::vector<ConfigValues>& sets) {
                                .arg(QLatin1String(kFieldFacts[i % qsizetype(kFieldCount)].variable))
                                .arg(QString::fromLatin1(got[i].left(80)))
                                .arg(QString::fromLatin1(want[i].left(80)))));
+    }
+    for (std::size_t n = 0; n < sets.size(); ++n) {
+        const std::optional<QByteArray> bytes = test::ReadFileBytes(files[qsizetype(n)]);
+        QVERIFY(bytes);
+        if (std::size_t(bytes->size()) > kLargestConfigFile)
+            continue; // refused unread, as no file of the tool's own is so large
+        const ConfigValues read = ReadConfigText(bytes->toStdString(), "config.php");
+        for (Field field : kAllFields)
+            QCOMPARE(read[field], sets[n][field]);
+        QCOMPARE(QByteArray::fromStdString(BuildConfigText(read)), *bytes);
     }
 }
 
