@@ -117,6 +117,11 @@ std::string ArgumentParser::Value(std::string_view name) const {
     return values_[index].empty() ? options_[index].defaultValue : values_[index].back();
 }
 
+std::vector<std::string> ArgumentParser::Values(std::string_view name) const {
+    const std::size_t index = IndexOf(name);
+    return index < options_.size() ? values_[index] : std::vector<std::string>{};
+}
+
 std::string ArgumentParser::ErrorText() const {
     if (!error_.empty())
         return error_;

@@ -35,6 +35,8 @@ public:
     bool AnySet() const;
     // The value last given, or the option's default.
     std::string Value(std::string_view name) const;
+    // Every value given, in order.
+    std::vector<std::string> Values(std::string_view name) const;
     const std::vector<std::string>& PlainArguments() const { return plain_; }
     bool HasUnknownOptions() const { return !unknown_.empty(); }
     // The first reason to refuse the command line ("Unknown option 'x'.", "Missing value after

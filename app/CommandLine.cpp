@@ -5,6 +5,7 @@
 #include "app/ArgumentParser.h"
 #include "app/ConsoleText.h"
 #include "app/ProgramName.h"
+#include "app/ReadCommand.h"
 #include "app/WriteCommand.h"
 #include "app/WriteOptions.h"
 
@@ -17,12 +18,25 @@ namespace {
 
 #ifdef _WIN32
 constexpr std::string_view kExample =
-    "orvane-config --write C:\\site\\includes\\config.php --force < passwords.txt";
+    "orvane-config --write C:\\site\\includes\\config.php --force < passwords.txt\n"
+    "\n"
+    "A file written before is changed from its own values; no password is read\n"
+    "unless --new-password names it:\n"
+    "  orvane-config --write config.php --update --new-password database < new.txt\n"
+    "  orvane-config --write config.php --update --database-host db2.internal\n"
+    "  orvane-config --read config.php | findstr /b table-prefix=";
 // Where to read more: the zip has no manual page, but a README.
 constexpr std::string_view kMore = "\nMore in README.txt, beside orvane-config.exe\n";
 #else
 constexpr std::string_view kExample =
-    "orvane-config --write config.php --group www-data --mode 640 < secrets";
+    "orvane-config --write config.php --group www-data --mode 640 < secrets\n"
+    "\n"
+    "A file written before is changed from its own values; no password is read\n"
+    "unless --new-password names it:\n"
+    "  printf '%s\\n' \"$new_password\" | orvane-config --write config.php --update \\\n"
+    "      --new-password database\n"
+    "  orvane-config --write config.php --update --database-host db2.internal\n"
+    "  orvane-config --read config.php | sed -n 's/^table-prefix=//p'";
 constexpr std::string_view kMore = "\nMore in the manual: man orvane-config\n";
 #endif
 
@@ -52,6 +66,10 @@ std::vector<OptionSpec> ToolOptions() {
 #endif
         {{"help-all"}, "", "Displays help including Qt specific options."},
         {{"v", "version"}, "", "Displays version information."},
+        {{"read"},
+         "path",
+         "Prints the eight values of the config.php at <path>, passwords included, one "
+         "option-name=value line each."},
     };
     for (OptionSpec& option : WriteOptions())
         options.push_back(std::move(option));
@@ -60,7 +78,7 @@ std::vector<OptionSpec> ToolOptions() {
 
 // Whether no option of the tool's own was given besides those that answer (--help, --version).
 bool OnlyAnsweringOptions(const ArgumentParser& parser) {
-    return !WriteRequested(parser) && !OptionNeedingWrite(parser);
+    return !WriteRequested(parser) && !OptionNeedingWrite(parser) && !parser.IsSet("read");
 }
 
 // Whether the window program could open a window: on X11 and Wayland only with a display named
@@ -98,15 +116,17 @@ std::optional<int> AnswerCommandLine(std::string_view program,
         return refuse(*refusal);
     parser.Parse(arguments);
     // Qt's options (and their values) are the window program's: it takes them or refuses them.
-    const bool nothingGiven = !parser.AnySet() && !parser.HasUnknownOptions() &&
-                              parser.PlainArguments().empty() && parser.ErrorText().empty();
-    if (nothingGiven || (OnlyAnsweringOptions(parser) && parser.IsSet("help-all")) ||
+    // Nothing but the config.php to open, if that.
+    const bool onlyAFile =
+        !parser.AnySet() && parser.ErrorText().empty() && parser.PlainArguments().size() <= 1;
+    if (onlyAFile || (OnlyAnsweringOptions(parser) && parser.IsSet("help-all")) ||
         (OnlyAnsweringOptions(parser) && parser.HasUnknownOptions() && WindowCouldOpen(arguments)))
         return std::nullopt;
     if (const std::string error = parser.ErrorText(); !error.empty())
         return refuse(error);
-    if (!parser.PlainArguments().empty())
-        return refuse("Unexpected argument '" + parser.PlainArguments().front() + "'.");
+    // One config.php may be given to the window, none to the tool's own options.
+    if (const std::vector<std::string>& plain = parser.PlainArguments(); !plain.empty())
+        return refuse("Unexpected argument '" + plain[parser.AnySet() ? 0 : 1] + "'.");
     if (WriteRequested(parser)) {
         const std::variant<WriteRequest, std::string> request = ReadWriteRequest(parser);
         if (const std::string* error = std::get_if<std::string>(&request))
@@ -115,6 +135,15 @@ std::optional<int> AnswerCommandLine(std::string_view program,
     }
     if (const std::optional<std::string> option = OptionNeedingWrite(parser))
         return refuse("--" + *option + " is used only with --write.");
+    if (parser.IsSet("read")) {
+        for (const char* answering : {"help", "help-all", "version"}) {
+            if (parser.IsSet(answering))
+                return refuse("--" + std::string(answering) + " cannot be used with --read.");
+        }
+        if (parser.Value("read").empty())
+            return refuse("--read needs the path of the file to read.");
+        return RunReadCommand(parser.Value("read"));
+    }
     if (parser.IsSet("help")) {
         PrintText(stdout, parser.HelpText(program, description) + std::string(kMore));
         return 0;

@@ -13,7 +13,7 @@ namespace orvane {
 // Standard input as the --write command reads it. Errors are thrown as std::runtime_error with
 // a message for the user.
 
-#ifndef Q_OS_WIN
+#ifndef _WIN32
 // Gives standard input, output and error, where they were closed, a stand-in on the null device
 // (one that cannot be read for standard input, nor written for standard output), so that no
 // file the tool opens takes their place and the tool can still tell that they were closed.

@@ -31,7 +31,13 @@ constexpr std::string_view kWindowProgram = ORVANE_WINDOW_PROGRAM;
 int ReportMissing(int code) {
     std::string message = std::string(kProgramName) + ": cannot start the window (" +
                           std::string(kWindowProgram) + ": " + SystemErrorText(code) + ")";
-#ifndef _WIN32
+#ifdef _WIN32
+    if (code == ERROR_FILE_NOT_FOUND)
+        message = std::string(kProgramName) +
+                  ": cannot start the window: " + std::string(kWindowProgram) +
+                  " is not beside this program; both come in the same zip (--write needs no "
+                  "window)";
+#else
     if (code == ENOENT)
         message = std::string(kProgramName) +
                   ": the window is not installed; it comes with the package " ORVANE_WINDOW_PACKAGE
@@ -44,6 +50,33 @@ int ReportMissing(int code) {
 } // namespace
 
 #ifdef _WIN32
+
+namespace {
+
+// The window while this program waits for it, for the console's ending events.
+HANDLE window = nullptr;
+
+// Ctrl+C, Ctrl+Break and closing the console end the window with this program, as they would
+// end a console program that showed the window itself; the window has no console of its own.
+BOOL WINAPI EndWindowToo(DWORD event) {
+    if (window != nullptr)
+        ::TerminateProcess(window, event == CTRL_CLOSE_EVENT ? 1 : STATUS_CONTROL_C_EXIT);
+    return FALSE; // and this program ends as usual
+}
+
+// An inheritable copy of a standard handle, so that the window writes where this program does;
+// nullptr for a handle that is not there.
+HANDLE Inheritable(DWORD which) {
+    const HANDLE handle = ::GetStdHandle(which);
+    HANDLE copy = nullptr;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
+        !::DuplicateHandle(::GetCurrentProcess(), handle, ::GetCurrentProcess(), &copy, 0, TRUE,
+                           DUPLICATE_SAME_ACCESS))
+        return nullptr;
+    return copy;
+}
+
+} // namespace
 
 int StartWindow(int, char*[]) {
     std::wstring self(MAX_PATH, L'\0');
@@ -65,18 +98,25 @@ int StartWindow(int, char*[]) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdInput = Inheritable(STD_INPUT_HANDLE);
+    startup.hStdOutput = Inheritable(STD_OUTPUT_HANDLE);
+    startup.hStdError = Inheritable(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                          nullptr, &startup, &process))
-        return ReportMissing(int(::GetLastError()));
+    const bool started = ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
+                                          TRUE, 0, nullptr, nullptr, &startup, &process);
+    const DWORD error = ::GetLastError();
+    for (const HANDLE copy : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+        if (copy != nullptr)
+            ::CloseHandle(copy);
+    }
+    if (!started)
+        return ReportMissing(int(error));
     ::CloseHandle(process.hThread);
+    window = process.hProcess;
+    ::SetConsoleCtrlHandler(EndWindowToo, TRUE);
     ::WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 1;
     ::GetExitCodeProcess(process.hProcess, &status);
-    ::CloseHandle(process.hProcess);
     return int(status);
 }
 

@@ -6,12 +6,14 @@
 #include "app/HeldSignals.h"
 #include "app/ProgramName.h"
 #include "app/StandardInput.h"
+#include "config/ConfigReader.h"
 #include "config/ConfigText.h"
 #include "config/SaveConfigFile.h"
 #include "config/TextEncoding.h"
 #include "filereplace/ReplaceFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -137,22 +139,28 @@ private:
     throw std::runtime_error(
         "Standard input holds NUL bytes, as UTF-16 text does: the passwords must be in the "
         "system's code page or in UTF-8"
-#ifdef Q_OS_WIN
+#ifdef _WIN32
         "; from PowerShell, write the file with Set-Content -Encoding utf8"
 #endif
     );
 }
 
-// Fills in the three passwords, in field order (database, admin, add-member page): from three
-// prompts without echo when standard input is a terminal, otherwise from the first three lines
-// of standard input, each without its "\n" or "\r\n" and otherwise exactly as given; an empty
-// line is an empty password.
-void ReadPasswords(FieldMap<std::string>& texts) {
+// Fills in the passwords that `wanted` names, in field order (database, admin, add-member
+// page): from prompts without echo when standard input is a terminal, otherwise from the first
+// lines of standard input, one each, without its "\n" or "\r\n" and otherwise exactly as given;
+// an empty line is an empty password. Standard input is not touched when none is wanted.
+void ReadPasswords(FieldMap<std::string>& texts, const FieldMap<bool>& wanted) {
+    const std::array passwords{Field::Password, Field::AdminPassword, Field::AddMemberPassword};
+    if (std::none_of(passwords.begin(), passwords.end(),
+                     [&wanted](Field field) { return wanted[field]; }))
+        return;
     const bool terminal = StandardInputIsTerminal();
     std::optional<PasswordInput> input;
     if (!terminal)
         input.emplace();
-    for (const Field field : {Field::Password, Field::AdminPassword, Field::AddMemberPassword}) {
+    for (const Field field : passwords) {
+        if (!wanted[field])
+            continue;
         if (terminal) {
             texts[field] = ReadHiddenLine(std::string(Caption(field)) + ": ");
         } else {
@@ -179,16 +187,38 @@ void WriteToStandardOutput(const std::string& text) {
     throw std::runtime_error(std::string("Cannot write standard output: ") + std::strerror(errno));
 }
 
-// Saves as the window does; a signal that would end the tool meanwhile waits until the file is
-// whole (or ends a wait for another program, having changed nothing), then ends it.
-NewFile Save(const std::string& path, const std::string& text, bool force,
+// What a save did.
+enum class Outcome { Written, AlreadyMatched, NameTaken };
+
+// Saves as the window does, except that a file that already holds the text and the rights asked
+// for is left as it is; a signal that would end the tool meanwhile waits until the file is whole
+// (or ends a wait for another program, having changed nothing), then ends it.
+Outcome Save(const std::string& path, const std::string& text, bool replace,
              const FileRights& rights) {
     HeldSignals held;
-    if (!force)
-        return CreateConfigFile(path, text, rights);
-    SaveConfigFile(
+    if (!replace)
+        return CreateConfigFile(path, text, rights) == NewFile::Created ? Outcome::Written
+                                                                        : Outcome::NameTaken;
+    const Saved saved = SaveChangedConfigFile(
         path, text, [&held](std::chrono::milliseconds step) { return held.Wait(step); }, rights);
-    return NewFile::Created;
+    return saved == Saved::Written ? Outcome::Written : Outcome::AlreadyMatched;
+}
+
+// The values to write: with --update those of the file there, changed where the command line
+// says, otherwise the command line's own; passwords as standard input gives them.
+FieldMap<std::string> ValuesToWrite(const WriteRequest& request) {
+    FieldMap<std::string> texts = request.values;
+    FieldMap<bool> wanted;
+    wanted.Fill(true);
+    if (request.update) {
+        const ConfigValues stored = ReadConfigFile(request.path);
+        for (Field field : kAllFields)
+            texts[field] =
+                request.given[field] ? request.values[field] : DecodeSystemText(stored[field]);
+        wanted = request.newPasswords;
+    }
+    ReadPasswords(texts, wanted);
+    return texts;
 }
 
 #ifdef _WIN32
@@ -238,15 +268,14 @@ int RunWriteCommand(const WriteRequest& request) {
 #endif
     rights.mode = request.mode;
     // Told before any password is asked for; the save itself checks again.
+    const bool replace = request.force || request.update;
     const bool replacing = !request.ToStandardOutput() && SomethingIsThere(path);
-    if (replacing && !request.force)
+    if (replacing && !replace)
         return RefuseTakenName(path);
     try {
-        FieldMap<std::string> texts = request.values;
-        ReadPasswords(texts);
         // As the window's Save: the values in the system's encoding, one refused naming its
         // field, then the same text and the same saving.
-        const std::string text = BuildConfigText(EncodeConfigValues(texts));
+        const std::string text = BuildConfigText(EncodeConfigValues(ValuesToWrite(request)));
         if (request.ToStandardOutput()) {
             WriteToStandardOutput(text);
             if (request.verbose)
@@ -254,12 +283,16 @@ int RunWriteCommand(const WriteRequest& request) {
                           "Wrote " + std::to_string(text.size()) + " bytes to standard output.\n");
             return 0;
         }
-        if (Save(path, text, request.force, rights) == NewFile::NameTaken)
+        const Outcome outcome = Save(path, text, replace, rights);
+        if (outcome == Outcome::NameTaken)
             return RefuseTakenName(path); // it appeared while the passwords were typed
         if (request.verbose) {
-            PrintUtf8Text(stdout, std::string(replacing ? "Replaced" : "Created") + " \"" +
-                                      ShownPath(path) + "\" (" + std::to_string(text.size()) +
-                                      " bytes).\n");
+            const std::string size = std::to_string(text.size()) + " bytes";
+            PrintUtf8Text(stdout, outcome == Outcome::AlreadyMatched
+                                      ? "Unchanged \"" + ShownPath(path) + "\" (" + size +
+                                            ", already as asked).\n"
+                                      : std::string(replacing ? "Replaced" : "Created") + " \"" +
+                                            ShownPath(path) + "\" (" + size + ").\n");
         }
         return 0;
     } catch (const std::exception& error) {

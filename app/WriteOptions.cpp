@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "app/WriteOptions.h"
 
+#include "app/FieldOptions.h"
 #include "app/FileMode.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orvane {
@@ -15,30 +17,11 @@ constexpr std::string_view kForce = "force";
 constexpr std::string_view kGroup = "group";
 constexpr std::string_view kMode = "mode";
 constexpr std::string_view kVerbose = "verbose";
+constexpr std::string_view kUpdate = "update";
+constexpr std::string_view kNewPassword = "new-password";
 
 // Options that end the tool before anything is written.
-constexpr std::array<std::string_view, 3> kAnsweringOptions{"help", "help-all", "version"};
-
-struct ValueOption {
-    Field field;
-    std::string_view name;
-    std::string_view valueName;
-};
-
-// Named after the captions beside the window's fields.
-constexpr std::array<ValueOption, 5> kValueOptions{{
-    {Field::Host, "database-host", "host"},
-    {Field::Name, "database-name", "name"},
-    {Field::User, "database-user", "user"},
-    {Field::AdminUser, "admin-user", "user"},
-    {Field::TablePrefix, "table-prefix", "prefix"},
-}};
-
-constexpr std::array<std::string_view, 3> kPasswordOptions{
-    "database-password",
-    "admin-password",
-    "add-member-password",
-};
+constexpr std::array<std::string_view, 4> kAnsweringOptions{"help", "help-all", "version", "read"};
 
 // "--name=value", "--name" or "-name": the option's name.
 std::string_view OptionName(std::string_view argument) {
@@ -58,7 +41,9 @@ std::vector<OptionSpec> WriteOptions() {
     std::vector<OptionSpec> options;
     options.push_back(
         {{Named(kWrite)}, "path", "Writes config.php to <path> without a window or display."});
-    for (const ValueOption& option : kValueOptions) {
+    for (const FieldOption& option : kFieldOptions) {
+        if (option.IsPassword())
+            continue;
         const std::string startup(StartupText(option.field));
         options.push_back({{Named(option.name)},
                            Named(option.valueName),
@@ -86,16 +71,27 @@ std::vector<OptionSpec> WriteOptions() {
                        "otherwise gets 640 less the umask (umask 077 makes it 600).",
                        "",
                        kPosixOnly});
-    options.push_back(
-        {{Named(kVerbose)}, "", "With --write: prints one line naming the file written."});
+    options.push_back({{Named(kUpdate)},
+                       "",
+                       "With --write: starts from the values of the file at <path>, which it "
+                       "replaces; the value options change only what they name, and no password "
+                       "is read unless --new-password names it."});
+    options.push_back({{Named(kNewPassword)},
+                       "which",
+                       "With --update: reads a new password for database, admin or add-member "
+                       "(may be given more than once), one line each in that order."});
+    options.push_back({{Named(kVerbose)},
+                       "",
+                       "With --write: prints one line naming the file written, or saying that it "
+                       "already matched."});
     return options;
 }
 
 std::optional<std::string> PasswordOptionRefusal(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         const std::string_view name = OptionName(argument);
-        for (const std::string_view password : kPasswordOptions) {
-            if (name == password) {
+        for (const FieldOption& option : kFieldOptions) {
+            if (option.IsPassword() && name == option.name) {
                 return "--" + Named(name) +
                        ": passwords are not taken from the command line, where other users can "
                        "read them. Give the three passwords on standard input, one line each "
@@ -111,12 +107,12 @@ bool WriteRequested(const ArgumentParser& parser) {
 }
 
 std::optional<std::string> OptionNeedingWrite(const ArgumentParser& parser) {
-    for (const std::string_view name : {kForce, kGroup, kMode, kVerbose}) {
+    for (const std::string_view name : {kForce, kGroup, kMode, kUpdate, kNewPassword, kVerbose}) {
         if (parser.IsSet(name))
             return Named(name);
     }
-    for (const ValueOption& option : kValueOptions) {
-        if (parser.IsSet(option.name))
+    for (const FieldOption& option : kFieldOptions) {
+        if (!option.IsPassword() && parser.IsSet(option.name))
             return Named(option.name);
     }
     return std::nullopt;
@@ -141,14 +137,30 @@ std::variant<WriteRequest, std::string> ReadWriteRequest(const ArgumentParser& p
             return "--mode takes permissions as install -m does, such as 640 or u=rw,g=r, not '" +
                    parser.Value(kMode) + "'.";
     }
+    request.update = parser.IsSet(kUpdate);
+    if (parser.IsSet(kNewPassword) && !request.update)
+        return std::string("--new-password is used only with --update.");
+    for (const std::string& which : parser.Values(kNewPassword)) {
+        const auto named = std::find_if(
+            kFieldOptions.begin(), kFieldOptions.end(), [&which](const FieldOption& option) {
+                return option.IsPassword() && option.passwordName == which;
+            });
+        if (named == kFieldOptions.end())
+            return "--new-password takes database, admin or add-member, not '" + which + "'.";
+        request.newPasswords[named->field] = true;
+    }
     if (request.ToStandardOutput()) {
-        for (const std::string_view name : {kForce, kGroup, kMode}) {
+        for (const std::string_view name : {kForce, kGroup, kMode, kUpdate}) {
             if (parser.IsSet(name))
                 return "--" + Named(name) + " cannot be used when writing to standard output (-).";
         }
     }
-    for (const ValueOption& option : kValueOptions)
-        request.values[option.field] = parser.Value(option.name);
+    for (const FieldOption& option : kFieldOptions) {
+        if (!option.IsPassword()) {
+            request.values[option.field] = parser.Value(option.name);
+            request.given[option.field] = parser.IsSet(option.name);
+        }
+    }
     return request;
 }
 

@@ -21,12 +21,15 @@ struct WriteRequest {
     std::optional<std::string> group; // --group, as given (a name or a number)
     std::optional<unsigned> mode;     // --mode, the permission bits
     FieldMap<std::string> values;     // the five values that are not passwords; passwords empty
+    FieldMap<bool> given;             // which of them the command line gave
+    bool update = false;              // --update: the other values from the file there
+    FieldMap<bool> newPasswords;      // --new-password: the passwords to read with --update
 
     bool ToStandardOutput() const { return path == "-"; }
 };
 
 // The options of the --write command: the file, the five values that are not passwords,
-// --force, --group, --mode and --verbose.
+// --force, --group, --mode, --update, --new-password and --verbose.
 std::vector<OptionSpec> WriteOptions();
 
 // The passwords are never taken from the command line, where every user of the computer can

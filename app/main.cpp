@@ -18,21 +18,23 @@
 
 namespace {
 
-// The arguments after the program's name, as UTF-8 on Windows (from its wide command line) and
-// as their bytes on POSIX.
-std::vector<std::string> Arguments([[maybe_unused]] int argc, [[maybe_unused]] char* argv[]) {
-    std::vector<std::string> arguments;
+// The program's name as it was started, then its arguments: UTF-8 on Windows (from its wide
+// command line, which the ANSI argv could not hold whole), their bytes on POSIX.
+std::vector<std::string> CommandLine([[maybe_unused]] int argc, [[maybe_unused]] char* argv[]) {
+    std::vector<std::string> words;
 #ifdef _WIN32
     int count = 0;
     wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    for (int i = 1; wide != nullptr && i < count; ++i)
-        arguments.push_back(orvane::Utf8FromWide(wide[i]));
+    for (int i = 0; wide != nullptr && i < count; ++i)
+        words.push_back(orvane::Utf8FromWide(wide[i]));
     ::LocalFree(wide);
 #else
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(argv[i]);
+    for (int i = 0; i < argc; ++i)
+        words.emplace_back(argv[i]);
 #endif
-    return arguments;
+    if (words.empty())
+        words.emplace_back("orvane-config");
+    return words;
 }
 
 } // namespace
@@ -43,8 +45,9 @@ int main(int argc, char* argv[]) {
 #endif
     // The system's error texts in the user's language.
     std::setlocale(LC_ALL, "");
-    const std::string program = argc > 0 ? argv[0] : "orvane-config";
-    if (const std::optional<int> status = orvane::AnswerCommandLine(program, Arguments(argc, argv)))
+    const std::vector<std::string> words = CommandLine(argc, argv);
+    if (const std::optional<int> status = orvane::AnswerCommandLine(
+            words.front(), std::vector<std::string>(words.begin() + 1, words.end())))
         return *status;
     return orvane::StartWindow(argc, argv);
 }

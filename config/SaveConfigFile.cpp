@@ -2,9 +2,11 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "config/SaveConfigFile.h"
 
+#include "config/ConfigReader.h"
 #include "config/SystemErrorText.h"
 #include "filereplace/ReplaceFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <type_traits>
@@ -15,6 +17,7 @@
 #include <windows.h>
 #else
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -39,6 +42,22 @@ std::string WithBackslashes(std::string path) {
     }
     return path;
 }
+
+// "C:\..." or "\\server\share\...": no current folder or drive needed.
+bool IsAbsolute(std::string_view native) {
+    const bool drive =
+        native.size() >= 3 && native[1] == ':' && native[2] == '\\' &&
+        ((native[0] >= 'A' && native[0] <= 'Z') || (native[0] >= 'a' && native[0] <= 'z'));
+    return drive || StartsWith(native, "\\\\");
+}
+
+// The dots and spaces that end the last name, which Windows drops; none for "." and "..".
+std::string_view DroppedTail(std::string_view native) {
+    const std::string_view name = native.substr(native.find_last_of('\\') + 1);
+    if (name == "." || name == "..")
+        return {};
+    return name.substr(name.find_last_not_of(". ") + 1);
+}
 #endif
 
 } // namespace
@@ -52,6 +71,8 @@ std::string ShownPath(const std::string& path) {
     const std::string native = WithBackslashes(path);
     if (StartsWith(native, "\\\\?\\") || StartsWith(native, "\\\\.\\"))
         return native;
+    if (IsAbsolute(native))
+        return native; // named as the user wrote it
     const std::wstring wide = WideFromUtf8(native);
     const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     std::wstring full(size, L'\0');
@@ -60,7 +81,13 @@ std::string ShownPath(const std::string& path) {
     if (length == 0 || length >= size)
         return native;
     full.resize(length);
-    return Utf8FromWide(full);
+    // GetFullPathNameW drops the dots and spaces that end a name; the message names the file as
+    // it was given.
+    std::string shown = Utf8FromWide(full);
+    const std::string_view tail = DroppedTail(native);
+    if (std::string_view(shown).substr(shown.size() - std::min(shown.size(), tail.size())) != tail)
+        shown += tail;
+    return shown;
 #else
     if (!path.empty() && path.front() == '/')
         return path;
@@ -156,6 +183,13 @@ std::string ForeignLinkText(const filereplace::Failure& failure) {
            " owns; only your own links and the administrator's are followed";
 }
 
+// Why a failure happened, as the sentence after "Cannot create file ..." or "Cannot read ...".
+std::string FailureReason(const filereplace::Failure& failure) {
+    if (failure.reason == filereplace::Refusal::ForeignLink)
+        return ForeignLinkText(failure);
+    return ReasonText(failure.reason);
+}
+
 // The failure of a save as the user's message: "Stream write error" once writing had begun,
 // saying so when the file was left holding no settings.
 void ThrowIfFailed(const std::string& path, const std::optional<filereplace::Failure>& failure) {
@@ -165,9 +199,7 @@ void ThrowIfFailed(const std::string& path, const std::optional<filereplace::Fai
         throw SaveError("Stream write error");
     if (failure->stage == filereplace::Failure::Stage::Unrestored)
         throw SaveError("Stream write error. The file now holds no settings: save it again");
-    if (failure->reason == filereplace::Refusal::ForeignLink)
-        throw SaveError(CannotCreateMessage(path, ForeignLinkText(*failure)));
-    throw SaveError(CannotCreateMessage(path, ReasonText(failure->reason)));
+    throw SaveError(CannotCreateMessage(path, FailureReason(*failure)));
 }
 
 } // namespace
@@ -178,6 +210,35 @@ void SaveConfigFile(const std::string& path, std::string_view bytes, const WaitF
                                              {rights.group, rights.mode}));
 }
 
+namespace {
+
+// Whether the file at `path` holds `bytes` and the rights asked for already.
+bool AlreadyMatches(const std::string& path, std::string_view bytes, const FileRights& rights) {
+    std::string current;
+    // One byte more than the new text shows a longer file.
+    if (filereplace::ReadStart(NativePath(path), bytes.size() + 1, current) || current != bytes)
+        return false;
+#ifdef _WIN32
+    return !rights.group && !rights.mode;
+#else
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return false;
+    return (!rights.group || status.st_gid == *rights.group) &&
+           (!rights.mode || (status.st_mode & 07777) == *rights.mode);
+#endif
+}
+
+} // namespace
+
+Saved SaveChangedConfigFile(const std::string& path, std::string_view bytes,
+                            const WaitForFile& pause, const FileRights& rights) {
+    if (AlreadyMatches(path, bytes, rights))
+        return Saved::AlreadyMatched;
+    SaveConfigFile(path, bytes, pause, rights);
+    return Saved::Written;
+}
+
 NewFile CreateConfigFile(const std::string& path, std::string_view bytes,
                          const FileRights& rights) {
     const std::optional<filereplace::Failure> failure =
@@ -186,6 +247,16 @@ NewFile CreateConfigFile(const std::string& path, std::string_view bytes,
         return NewFile::NameTaken;
     ThrowIfFailed(path, failure);
     return NewFile::Created;
+}
+
+ConfigValues ReadConfigFile(const std::string& path) {
+    std::string text;
+    // One byte more than a config file may hold shows a larger one.
+    if (const std::optional<filereplace::Failure> failure =
+            filereplace::ReadStart(NativePath(path), kLargestConfigFile + 1, text))
+        throw ConfigFormatError("Cannot read \"" + ShownPath(path) + "\". " +
+                                FailureReason(*failure));
+    return ReadConfigText(text, ShownPath(path));
 }
 
 } // namespace orvane

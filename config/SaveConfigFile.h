@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #pragma once
 
+#include "config/ConfigFields.h"
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -39,6 +41,16 @@ public:
 void SaveConfigFile(const std::string& path, std::string_view bytes, const WaitForFile& pause = {},
                     const FileRights& rights = {});
 
+// What SaveChangedConfigFile did.
+enum class Saved { Written, AlreadyMatched };
+
+// Saves as SaveConfigFile does, unless the file there already holds exactly `bytes` and has the
+// group and mode that `rights` asks for: then nothing is written, and the file keeps its inode,
+// times and rights (as install -C does), so that a run that changes nothing reports no change.
+[[nodiscard]] Saved SaveChangedConfigFile(const std::string& path, std::string_view bytes,
+                                          const WaitForFile& pause = {},
+                                          const FileRights& rights = {});
+
 // What CreateConfigFile did: a taken name is an answer, not a failure.
 enum class NewFile { Created, NameTaken };
 
@@ -47,6 +59,11 @@ enum class NewFile { Created, NameTaken };
 // nowhere), before or during the save. Throws SaveError as SaveConfigFile does.
 [[nodiscard]] NewFile CreateConfigFile(const std::string& path, std::string_view bytes,
                                        const FileRights& rights = {});
+
+// The eight values of the config.php at `path`, as stored (see ReadConfigText), read as a save
+// would find the file: links only of this user or the administrator, a regular file only, at most
+// kLargestConfigFile bytes. Throws ConfigFormatError with "Cannot read "<ShownPath>". <reason>".
+ConfigValues ReadConfigFile(const std::string& path);
 
 // The path as every message of the tool names it: made absolute as the user gave it, with the
 // system's separators; ".." is left for the file system to resolve (on POSIX), so that a message

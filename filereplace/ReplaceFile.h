@@ -109,6 +109,13 @@ struct Failure {
 [[nodiscard]] std::optional<Failure> CreateNew(const std::filesystem::path& path,
                                                std::string_view bytes, const Rights& rights = {});
 
+// Reads the start of the file at `path`, as Replace would find it (a link only of this user or
+// the superuser, on any name of the path) and only if it is a regular file: at most `most`
+// bytes, into `bytes`, so that a read is bounded whatever the file's size. Nothing is locked or
+// changed; a named pipe or a device is never opened.
+[[nodiscard]] std::optional<Failure> ReadStart(const std::filesystem::path& path, std::size_t most,
+                                               std::string& bytes);
+
 } // namespace orvane::filereplace
 
 template <> struct std::is_error_code_enum<orvane::filereplace::Refusal> : std::true_type {};

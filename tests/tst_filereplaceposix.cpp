@@ -5,6 +5,7 @@
 // every failure leaving the old file as it was. Each case saves as the tool does and checks the
 // message the user would see. Cases that need other users, devices or mounts run as root (CI
 // does); a case that needs permissions to bite runs in a child process as "nobody".
+#include "config/ConfigReader.h"
 #include "config/SaveConfigFile.h"
 #include "tests/PosixTestSupport.h"
 #include "tests/TestSupport.h"
@@ -479,15 +480,32 @@ void TestFileReplacePosix::symbolicLinks() {
     if (!linkUser.isEmpty())
         QVERIFY(owned(link, linkUser, ::lchown));
 
+    // Reading the file back (--update, --read, the window given a file) follows the same links.
+    const auto readMessage = [&link] {
+        try {
+            ReadConfigFile(link.toStdString());
+            return QStringLiteral("read");
+        } catch (const ConfigFormatError& refusal) {
+            return QString::fromUtf8(refusal.what());
+        }
+    };
     QString error;
+    QString readError;
     if (saver.isEmpty()) {
+        readError = readMessage();
         error = SaveMessage(link, kText);
     } else {
-        const ChildRun run =
-            RunInChild([&] { return QStringList{SaveMessage(link, kText)}; }, "nobody");
+        const ChildRun run = RunInChild(
+            [&] {
+                return QStringList{readMessage(), SaveMessage(link, kText)};
+            },
+            "nobody");
         ORVANE_VERIFY_CHILD(run);
-        error = run.lines.value(0);
+        readError = run.lines.value(0);
+        error = run.lines.value(1);
     }
+    const QString notFollowed = QStringLiteral("\". It goes through \"%1\"").arg(link);
+    QCOMPARE(readError.contains(notFollowed), !followed);
     QVERIFY(S_ISLNK(StatusOf(link).st_mode));
     if (followed) {
         QCOMPARE(error, QStringLiteral("no error"));

@@ -508,7 +508,7 @@ private slots:
 void TestFileReplaceWindows::createsTheFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath("config.php");
-    SaveConfigFile(path, kText);
+    SaveConfigFile(path.toStdString(), kText);
     QCOMPARE(test::ReadFileBytes(path), QByteArray::fromStdString(kText));
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
     QCOMPARE(AttributesOf(path) & FILE_ATTRIBUTE_HIDDEN, DWORD(0));
@@ -527,7 +527,7 @@ void TestFileReplaceWindows::replacesTheFileKeepingItsAttributes() {
     const QString path = dir.filePath("config.php");
     QVERIFY(test::WriteFileBytes(path, kOld));
     QVERIFY(::SetFileAttributesW(Wide(path).c_str(), attributes));
-    SaveConfigFile(path, kText);
+    SaveConfigFile(path.toStdString(), kText);
     QCOMPARE(test::ReadFileBytes(path), QByteArray::fromStdString(kText));
     QCOMPARE(AttributesOf(path) & FILE_ATTRIBUTE_HIDDEN, attributes & FILE_ATTRIBUTE_HIDDEN);
     QCOMPARE(test::FolderEntries(dir.path()), QStringList{"config.php"});
@@ -660,7 +660,7 @@ void TestFileReplaceWindows::fileHeldForAMomentIsSaved() {
     CountedPause pause;
     pause.first = [&other] { other.Release(); };
     try {
-        SaveConfigFile(path, kText, pause.hook());
+        SaveConfigFile(path.toStdString(), kText, pause.hook());
     } catch (const SaveError& error) {
         QFAIL(qPrintable(QString::fromUtf8(error.what())));
     }
@@ -714,7 +714,7 @@ void TestFileReplaceWindows::readerSharingEverythingIsNoObstacle() {
     QVERIFY(reader.open());
     CountedPause pause;
     try {
-        SaveConfigFile(path, kText, pause.hook());
+        SaveConfigFile(path.toStdString(), kText, pause.hook());
     } catch (const SaveError& error) {
         QFAIL(qPrintable(QString::fromUtf8(error.what())));
     }
@@ -1039,7 +1039,7 @@ void TestFileReplaceWindows::newFileOnlyTakesAFreeName() {
 
     bool created = false;
     try {
-        created = CreateConfigFile(path, kText) == NewFile::Created;
+        created = CreateConfigFile(path.toStdString(), kText) == NewFile::Created;
     } catch (const SaveError& error) {
         QFAIL(qPrintable(QString::fromUtf8(error.what())));
     }
@@ -1412,9 +1412,9 @@ void TestFileReplaceWindows::newFileGetsTheRightsOfItsFolder() {
     const QString path = folder + "/config.php";
     try {
         if (onlyNew)
-            QVERIFY(CreateConfigFile(path, kText) == NewFile::Created);
+            QVERIFY(CreateConfigFile(path.toStdString(), kText) == NewFile::Created);
         else
-            SaveConfigFile(path, kText);
+            SaveConfigFile(path.toStdString(), kText);
     } catch (const SaveError& error) {
         QFAIL(qPrintable(QString::fromUtf8(error.what())));
     }

@@ -80,6 +80,9 @@ private slots:
     void saveWritesTheTypedValues();
     void saveAgainProposesTheLastPathAndWritesEdits();
     void emptyClearsOnlyTheFields();
+    void openedFileFillsTheFieldsAndSavesTheSameBytes();
+    void fileNotOfTheToolShowsTheBoxAndKeepsTheFields_data();
+    void fileNotOfTheToolShowsTheBoxAndKeepsTheFields();
     void failedSaveShowsTheErrorBoxAndCarriesOn();
     void unstorableCharacterIsRefused();
     void fieldsStayOnOneLine_data();
@@ -331,6 +334,87 @@ void TestMainWindow::saveAgainProposesTheLastPathAndWritesEdits() {
     }
     QCOMPARE(seen.ProposedPath(), Path("second.php"));
     ORVANE_COMPARE_FILE(Path("second.php"), edited);
+}
+
+void TestMainWindow::openedFileFillsTheFieldsAndSavesTheSameBytes() {
+    ShowWindow();
+    const QByteArray opened = ExpectedFile({{Field::Host, "db.orvane.example"},
+                                            {Field::Name, "clan \"db\""},
+                                            {Field::Password, "p$w\\d "},
+                                            {Field::AdminPassword, "Gr\xC3\xBC\xC3\x9F"
+                                                                   "e"},
+                                            {Field::AddMemberPassword, ""},
+                                            {Field::TablePrefix, "x_"}});
+    QVERIFY(test::WriteFileBytes(Path("site.php"), opened));
+    window_->OpenConfigFile(Path("site.php"));
+    const QString typed[] = {QStringLiteral("db.orvane.example"),
+                             QStringLiteral("clan \"db\""),
+                             QStringLiteral("root"),
+                             QStringLiteral("p$w\\d "),
+                             QStringLiteral("admin"),
+                             QStringLiteral("Grüße"),
+                             QString(),
+                             QStringLiteral("x_")};
+    for (std::size_t i = 0; i < std::size(kFieldFacts); ++i)
+        QCOMPARE(FieldNamed(kFieldFacts[i].objectName)->text(), typed[i]);
+    // Save proposes the opened file (answered with Escape here: the dialog then knows the
+    // folder's files, which it would otherwise select over a name typed meanwhile), and the same
+    // values give the same bytes.
+    SeenDialog seen;
+    {
+        const ModalAnswer cancel = AnswerNextSaveDialog(std::nullopt, &seen);
+        Button("saveButton")->click();
+        ORVANE_VERIFY_ANSWERED(cancel);
+    }
+    QCOMPARE(seen.ProposedPath(), Path("site.php"));
+    {
+        const ModalAnswer save = AnswerNextSaveDialog(Path("copy.php"), &seen);
+        Button("saveAgainButton")->click();
+        ORVANE_VERIFY_ANSWERED(save);
+    }
+    QCOMPARE(seen.ProposedPath(), Path("site.php"));
+    ORVANE_COMPARE_FILE(Path("copy.php"), opened);
+    ORVANE_COMPARE_FILE(Path("site.php"), opened);
+}
+
+void TestMainWindow::fileNotOfTheToolShowsTheBoxAndKeepsTheFields_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("another PHP file")
+        << QByteArray("<?php\necho 'hello';\n")
+        << QStringLiteral(
+               "It has no line that sets $dbhost, so it is not a config.php of this tool.");
+    QTest::newRow("a value PHP would read otherwise")
+        << ExpectedFile().replace("\"orvanedb\"", "\"orvane\"db\"")
+        << QStringLiteral("Line 39: the value of $dbname holds a \" or $ without a backslash, or a "
+                          "backslash before another character, so PHP may read another value.");
+    QTest::newRow("no file") << QByteArray() << QStringLiteral("No such file or directory.");
+}
+
+void TestMainWindow::fileNotOfTheToolShowsTheBoxAndKeepsTheFields() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
+    ShowWindow();
+    if (!text.isEmpty())
+        QVERIFY(test::WriteFileBytes(Path("other.php"), text));
+    SeenBox box;
+    {
+        const ModalAnswer error = AnswerNextMessageBox(&box);
+        window_->OpenConfigFile(Path("other.php"));
+        ORVANE_VERIFY_ANSWERED(error);
+    }
+    QCOMPARE(box.caption, QLatin1String(kWindowTitle));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.text, QStringLiteral("Cannot read \"%1\". %2")
+                           .arg(QDir::toNativeSeparators(Path("other.php")), reason));
+    for (const FieldFacts& facts : kFieldFacts)
+        QCOMPARE(FieldNamed(facts.objectName)->text(), QLatin1String(facts.startupText));
+    // The save still proposes the usual name.
+    SeenDialog seen;
+    const ModalAnswer save = AnswerNextSaveDialog(QString(), &seen);
+    Button("saveButton")->click();
+    ORVANE_VERIFY_ANSWERED(save);
+    QCOMPARE(seen.proposedName, QStringLiteral("config.php"));
 }
 
 void TestMainWindow::emptyClearsOnlyTheFields() {

@@ -114,6 +114,9 @@ private slots:
     void modeIsAUsageErrorOnWindows();
     void namesThatWindowsWouldChangeAreRefused_data();
     void namesThatWindowsWouldChangeAreRefused();
+    void windowProgramAnswersOnTheConsoleProgramsHandles_data();
+    void windowProgramAnswersOnTheConsoleProgramsHandles();
+    void consoleProgramAloneSaysTheWindowIsMissing();
 #endif
 
 private:
@@ -533,6 +536,103 @@ void TestWriteCommand::namesThatWindowsWouldChangeAreRefused() {
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.php"});
         ORVANE_COMPARE_FILE(dir.filePath("config.php"), QByteArray("old"));
     }
+}
+
+// What is not the console program's own goes to the window program beside it, which answers on
+// the same standard output and error and whose exit status the console program returns.
+void TestWriteCommand::windowProgramAnswersOnTheConsoleProgramsHandles_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out"); // all of standard output, or its start with "..."
+    QTest::addColumn<QString>("err");
+    QTest::newRow("--version") << QStringList{"-platform", "offscreen", "--version"} << 0
+                               << QByteArray("orvane-config " ORVANE_PROJECT_VERSION "\r\n")
+                               << QString();
+    QTest::newRow("-v before the platform")
+        << QStringList{"-v", "-platform", "offscreen"} << 0
+        << QByteArray("orvane-config " ORVANE_PROJECT_VERSION "\r\n") << QString();
+    QTest::newRow("--help") << QStringList{"-platform", "offscreen", "--help"} << 0
+                            << QByteArray("Usage: ...") << QString();
+    QTest::newRow("an option nobody knows")
+        << QStringList{"-platform", "offscreen", "--no-such-option"} << 2 << QByteArray()
+        << QStringLiteral("orvane-config: Unknown option 'no-such-option'.\r\n");
+}
+
+void TestWriteCommand::windowProgramAnswersOnTheConsoleProgramsHandles() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const ToolRun run = RunTool(arguments, {}, dir.path());
+    QCOMPARE(run.status, status);
+    if (err.isEmpty()) {
+        QCOMPARE(run.err, QString());
+    } else {
+        QVERIFY2(run.err.startsWith(err), qPrintable(run.err));
+        QVERIFY2(run.err.contains("Usage: "), qPrintable(run.err)); // the usage line follows
+    }
+    if (!out.endsWith("...")) {
+        QCOMPARE(run.out, out);
+        return;
+    }
+    // The window program's own help: Qt's options are there, and the README as in the console
+    // program's help.
+    QVERIFY2(run.out.startsWith(out.chopped(3)), run.out.constData());
+    for (const char* text : {"--help-all", "orvane-config --help",
+                             "\r\nMore in README.txt, beside orvane-config.exe\r\n"})
+        QVERIFY2(run.out.contains(text), text);
+    QVERIFY(!run.out.contains("man orvane-config"));
+}
+
+// Copied alone into a folder, the console program writes the file as ever, but cannot open the
+// window, and says so with status 1; a folder in the window program's place is no program either.
+void TestWriteCommand::consoleProgramAloneSaysTheWindowIsMissing() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString alone = dir.filePath("orvane-config.com");
+    QVERIFY(QFile::copy(QStringLiteral(ORVANE_TOOL), alone));
+    QVERIFY(!QFileInfo::exists(dir.filePath("orvane-config.exe")));
+    QProcess tool;
+    tool.setWorkingDirectory(dir.path());
+    tool.start(alone, {"--write", "-"});
+    QVERIFY2(tool.waitForStarted(), qPrintable(tool.errorString()));
+    tool.write("a\nb\nc\n");
+    tool.closeWriteChannel();
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.readAllStandardError(), QByteArray());
+    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY(tool.readAllStandardOutput().contains("$dbpassword = \"a\";"));
+
+    for (const QStringList& arguments : {QStringList(), QStringList{"-platform", "offscreen"}}) {
+        tool.start(alone, arguments);
+        QVERIFY2(tool.waitForStarted(), qPrintable(tool.errorString()));
+        tool.closeWriteChannel();
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(QString::fromLocal8Bit(tool.readAllStandardError()),
+                 QStringLiteral("orvane-config: cannot start the window: orvane-config.exe is not "
+                                "beside this program; both come in the same zip (--write needs no "
+                                "window)\r\n"));
+        QCOMPARE(tool.exitCode(), 1);
+        QCOMPARE(tool.readAllStandardOutput(), QByteArray());
+    }
+
+    QVERIFY(QDir(dir.path()).mkdir("orvane-config.exe"));
+    tool.start(alone, QStringList());
+    QVERIFY2(tool.waitForStarted(), qPrintable(tool.errorString()));
+    tool.closeWriteChannel();
+    QVERIFY(tool.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(tool.readAllStandardError());
+    // The system's own words for why, which Wine words otherwise than Windows.
+    const QString start =
+        QStringLiteral("orvane-config: cannot start the window (orvane-config.exe: ");
+    const QString end = QStringLiteral(")\r\n");
+    QVERIFY2(err.startsWith(start) && err.endsWith(end) &&
+                 err.size() > start.size() + end.size() + 1 && !err.endsWith(".)\r\n"),
+             qPrintable(err));
+    QCOMPARE(tool.exitCode(), 1);
+    QCOMPARE(tool.readAllStandardOutput(), QByteArray());
 }
 #endif
 

@@ -3,6 +3,7 @@
 // The window's commands.
 #include "ui/MainWindow.h"
 
+#include "config/ConfigReader.h"
 #include "config/ConfigText.h"
 #include "config/SaveConfigFile.h"
 #include "config/TextEncoding.h"
@@ -20,6 +21,7 @@
 #include <QCompleter>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QScopeGuard>
 #include <QTimer>
@@ -62,17 +64,37 @@ void MainWindow::ConnectCommands() {
     }};
     for (const auto& [button, command] : commands)
         connect(button, &QPushButton::clicked, this,
-                [this, command = command] { RunCommand(command); });
+                [this, command = command] { RunCommand([this, command] { (this->*command)(); }); });
 }
 
-void MainWindow::RunCommand(void (MainWindow::*command)()) {
+void MainWindow::RunCommand(const std::function<void()>& command) {
     try {
-        (this->*command)();
+        command();
     } catch (const std::exception& error) {
         ShowErrorBox(this, QString::fromUtf8(error.what())); // our own messages are UTF-8
     } catch (...) {
         ShowErrorBox(this, QStringLiteral("An unexpected error occurred"));
     }
+}
+
+void MainWindow::OpenConfigFile(const QString& path) {
+    RunCommand([this, &path] {
+        const std::string name = SystemFileName(path);
+        const ConfigValues values = ReadConfigFile(name);
+        FieldMap<QString> texts;
+        for (Field field : kAllFields) {
+            const std::string text = DecodeSystemText(values[field]);
+            // Shown changed, a value would be saved changed.
+            if (!IsUtf8(text))
+                throw ConfigFormatError("Cannot read \"" + ShownPath(name) + "\". The value of \"" +
+                                        std::string(Caption(field)) +
+                                        "\" is not text in this system's encoding");
+            texts[field] = QString::fromStdString(text);
+        }
+        for (Field field : kAllFields)
+            fields_[field]->setText(texts[field]);
+        proposedFileName_ = QFileInfo(path).absoluteFilePath();
+    });
 }
 
 ConfigValues MainWindow::ReadConfigValues() const {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,12 +29,17 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Fills the fields with the values of the config.php at `path` and proposes it to the save
+    // dialog. A file that cannot be read shows the error box saying why, and the fields keep
+    // what they hold.
+    void OpenConfigFile(const QString& path);
+
 private:
     void CreateControls(); // geometry, colours, fonts, tab order (MainWindowLayout.cpp)
     void ConnectCommands();
     // Runs a command; whatever it throws is shown in the error box, never passed on to the
     // event loop.
-    void RunCommand(void (MainWindow::*command)());
+    void RunCommand(const std::function<void()>& command);
 
     // The commands of the four buttons.
     void Save();

@@ -16,6 +16,14 @@ std::string Utf8Text(const QString& text) {
     return bytes;
 }
 
+std::string SystemFileName(const QString& path) {
+#ifdef Q_OS_WIN
+    return path.toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
 std::string FileNameOf(const QString& path) {
 #ifdef Q_OS_WIN
     const bool nameable = QStringView(path).isValidUtf16();

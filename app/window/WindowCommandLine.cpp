@@ -16,13 +16,21 @@ namespace {
 void AddOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(QStringLiteral(
         "Opens a window in which you type the eight settings of an Orvane clan web\n"
-        "site and save them as config.php. Qt's options (--help-all lists them) are\n"
-        "taken here; writing the file without a window: orvane-config --help"));
+        "site and save them as config.php; given a config.php, with its values. Qt's\n"
+        "options (--help-all lists them) are taken here; writing the file without a\n"
+        "window: orvane-config --help"));
     // Qt's options are single words after one dash, as in every Qt program.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
     parser.addVersionOption();
 }
+
+#ifdef Q_OS_WIN
+// The zip has no manual page, but a README.
+constexpr auto kMore = "\nMore in README.txt, beside orvane-config.exe\n";
+#else
+constexpr auto kMore = "\nMore in the manual: man orvane-config\n";
+#endif
 
 void Print(std::FILE* stream, const QString& text) {
     PrintText(stream, text.toStdString());
@@ -47,7 +55,7 @@ bool OnlyAsksQuestions(int argc, char* argv[]) {
     return false;
 }
 
-std::optional<int> AnswerWindowCommandLine() {
+std::optional<int> AnswerWindowCommandLine(QString& file) {
     QCommandLineParser parser;
     AddOptions(parser);
     const QStringList arguments = QCoreApplication::arguments();
@@ -60,13 +68,12 @@ std::optional<int> AnswerWindowCommandLine() {
     };
     if (!parser.parse(arguments))
         return refuse(parser.errorText());
-    if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
-        return refuse(QStringLiteral("Unexpected argument '%1'.").arg(extra.first()));
+    if (const QStringList files = parser.positionalArguments(); files.size() > 1)
+        return refuse(QStringLiteral("Unexpected argument '%1'.").arg(files.at(1)));
     if (parser.isSet(QStringLiteral("help-all")))
         parser.process(arguments); // prints the help with Qt's options, and ends the program
     if (parser.isSet(QStringLiteral("help"))) {
-        Print(stdout,
-              parser.helpText() + QStringLiteral("\nMore in the manual: man orvane-config\n"));
+        Print(stdout, parser.helpText() + QString::fromLatin1(kMore));
         return 0;
     }
     if (parser.isSet(QStringLiteral("version"))) {
@@ -74,6 +81,8 @@ std::optional<int> AnswerWindowCommandLine() {
                           QCoreApplication::applicationVersion() + QLatin1Char('\n'));
         return 0;
     }
+    if (!parser.positionalArguments().isEmpty())
+        file = parser.positionalArguments().constFirst();
     return std::nullopt;
 }
 

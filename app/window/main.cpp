@@ -13,6 +13,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace orvane {
 namespace {
 
@@ -36,7 +40,23 @@ void KeepToRunningSessionBus() {
 #endif
 }
 
-int RunWindow() {
+// Started by the console program in a console, the window program answers there too: a program
+// of the GUI subsystem is given that console's handles, but is not attached to it, and a console
+// handle serves only a process that is.
+void AttachToTheStartersConsole() {
+#ifdef Q_OS_WIN
+    for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        if (::GetFileType(::GetStdHandle(which)) == FILE_TYPE_CHAR) {
+            ::AttachConsole(ATTACH_PARENT_PROCESS);
+            return;
+        }
+    }
+#endif
+}
+
+// With `file`, its values fill the fields once the window is up; a file that cannot be read
+// shows the error box over the window.
+int RunWindow(const QString& file) {
     // The tool keeps nothing between runs, yet Qt's file dialog reads and writes its history and
     // last folder in the user's Qt settings. Qt's settings of every scope live in a private
     // folder meanwhile, removed at the end; it outlasts the window and its save dialog, which
@@ -48,6 +68,9 @@ int RunWindow() {
     }
     MainWindow window;
     window.show();
+    if (!file.isEmpty())
+        QMetaObject::invokeMethod(
+            &window, [&window, &file] { window.OpenConfigFile(file); }, Qt::QueuedConnection);
     return QApplication::exec();
 }
 
@@ -58,6 +81,7 @@ int main(int argc, char* argv[]) {
 #ifndef Q_OS_WIN
     orvane::KeepStandardStreamsOpen();
 #endif
+    orvane::AttachToTheStartersConsole();
     QCoreApplication::setApplicationName(QStringLiteral("orvane-config"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     orvane::KeepToRunningSessionBus();
@@ -68,11 +92,12 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     const std::unique_ptr<QApplication> application = orvane::OpenDisplay(argc, argv, question);
-    if (const std::optional<int> status = orvane::AnswerWindowCommandLine())
+    QString file;
+    if (const std::optional<int> status = orvane::AnswerWindowCommandLine(file))
         return *status;
     orvane::SetUpApplication();
     const orvane::EndingSignals endingSignals; // before the private folder exists
-    const int status = orvane::RunWindow();
+    const int status = orvane::RunWindow(file);
     endingSignals.ResendReceived();
     return status;
 }

@@ -46,6 +46,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvane::filereplace {
 namespace {
@@ -129,6 +130,41 @@ std::optional<Failure> CreateNew(const std::filesystem::path& path, std::string_
     if (failure && failure->reason == std::errc::file_exists)
         return Failure::Before(std::make_error_code(std::errc::file_exists));
     return failure;
+}
+
+std::optional<Failure> ReadStart(const std::filesystem::path& path, std::size_t most,
+                                 std::string& bytes) {
+    Target target;
+    if (const std::error_code error = ResolveTarget(path.native(), target))
+        return Refused(target, error);
+    if (!target.exists)
+        return Failure::Before(SystemError(ENOENT));
+    if (const std::error_code error = RequireRegularFile(target.status))
+        return Failure::Before(error);
+    // Not blocking: what is there now may have become a named pipe meanwhile.
+    const UniqueFd file(::openat(target.folder.Get(), target.name.c_str(),
+                                 O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | target.NoFollow()));
+    if (!file.Valid())
+        return Failure::Before(LastError());
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0)
+        return Failure::Before(LastError());
+    if (const std::error_code error = RequireRegularFile(status))
+        return Failure::Before(error);
+    bytes.assign(most, '\0');
+    std::size_t got = 0;
+    while (got < most) {
+        const ssize_t read = ::read(file.Get(), bytes.data() + got, most - got);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            return Failure::Before(LastError());
+        if (read == 0)
+            break;
+        got += std::size_t(read);
+    }
+    bytes.resize(got);
+    return std::nullopt;
 }
 
 } // namespace orvane::filereplace

@@ -58,6 +58,7 @@
 #include "filereplace/windows/SystemError.h"
 #include "filereplace/windows/TemporaryFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -359,6 +360,42 @@ std::optional<Failure> CreateNew(const std::filesystem::path& path, std::string_
     if (failure && NameTaken(failure->reason))
         return taken();
     return failure;
+}
+
+std::optional<Failure> ReadStart(const std::filesystem::path& path, std::size_t most,
+                                 std::string& bytes) {
+    if (windows::NamesDevice(path.native()))
+        return Failure::Before(make_error_code(Refusal::Device));
+    std::wstring extended;
+    if (const std::error_code error = windows::ExtendedPath(path.native(), extended))
+        return Failure::Before(error);
+    std::wstring target;
+    if (std::optional<Failure> refused = WalkPath(extended, windows::LastName::Follow, target))
+        return refused;
+    const UniqueHandle file(::CreateFileW(target.c_str(), GENERIC_READ, kShareAll, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.Valid())
+        return Failure::Before(LastError());
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
+        return Failure::Before(make_error_code(Refusal::Device));
+    if (!::GetFileInformationByHandle(file.Get(), &information))
+        return Failure::Before(LastError());
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return Failure::Before(make_error_code(Refusal::Folder));
+    bytes.assign(most, '\0');
+    std::size_t got = 0;
+    while (got < most) {
+        DWORD read = 0;
+        const DWORD chunk = DWORD(std::min<std::size_t>(most - got, 1 << 20));
+        if (!::ReadFile(file.Get(), bytes.data() + got, chunk, &read, nullptr))
+            return Failure::Before(LastError());
+        if (read == 0)
+            break;
+        got += read;
+    }
+    bytes.resize(got);
+    return std::nullopt;
 }
 
 } // namespace orvane::filereplace

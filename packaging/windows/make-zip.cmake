@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Orvane Config Builder developers
-# Packs <BUILD>/<NAME>.zip (cmake -P, from the orvane-config-zip target): the stripped executable
-# and its console twin, the licences, and a relink folder with the tool's own objects and their
-# link lines, so that a user can link them against another build of Qt, as the LGPL asks of a
-# statically linked Qt. The zip is reproducible: its times come from SOURCE_DATE_EPOCH.
+# Packs <BUILD>/<NAME>.zip (cmake -P, from the orvane-config-zip target): the stripped window
+# program (EXE) and console program (CONSOLE_EXE), the licences, and a relink folder with the
+# window program's own objects and its link line, so that a user can link it against another
+# build of Qt, as the LGPL asks of a statically linked Qt; the console program links no Qt. The
+# zip is reproducible: its times come from SOURCE_DATE_EPOCH.
 set(stage ${BUILD}/${NAME})
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${stage}/licenses ${stage}/relink/objects)
@@ -62,10 +63,8 @@ function(link_line executable result)
     set(${result} "${line}" PARENT_SCOPE)
 endfunction()
 link_line(${EXE} link_gui)
-link_line(${CONSOLE_EXE} link_console)
 file(READ ${SOURCE}/packaging/windows/relink.sh.in relink)
 string(REPLACE "@LINK@" "${link_gui}" relink "${relink}")
-string(REPLACE "@LINK_CONSOLE@" "${link_console}" relink "${relink}")
 file(WRITE ${stage}/relink/relink.sh "${relink}")
 file(CHMOD ${stage}/relink/relink.sh PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
      GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
