@@ -29,8 +29,7 @@ std::vector<std::string> CommandLine([[maybe_unused]] int argc, [[maybe_unused]]
         words.push_back(orvane::Utf8FromWide(wide[i]));
     ::LocalFree(wide);
 #else
-    for (int i = 0; i < argc; ++i)
-        words.emplace_back(argv[i]);
+    words.assign(argv, argv + argc);
 #endif
     if (words.empty())
         words.emplace_back("orvane-config");

@@ -81,7 +81,7 @@ ConfigValues ReadConfigText(std::string_view text, std::string_view shownPath) {
         if (!field)
             continue;
         const AssignmentLayout& layout = kAssignments[IndexOf(*field)];
-        const std::string variable(layout.variable);
+        std::string variable(layout.variable);
         if (lineOf[*field] != 0)
             Refuse(shownPath, number,
                    variable + " is set again (first on line " + std::to_string(lineOf[*field]) +
@@ -90,9 +90,9 @@ ConfigValues ReadConfigText(std::string_view text, std::string_view shownPath) {
         const std::string before = TextBeforeValue(layout);
         if (line.substr(0, before.size()) != before)
             Refuse(shownPath, number,
-                   variable + " is not set as this tool writes it: '" + before +
-                       "' must begin "
-                       "the line");
+                   variable.append(" is not set as this tool writes it: '")
+                       .append(before)
+                       .append("' must begin the line"));
         const std::string_view after = layout.textAfterValue;
         if (line.size() < before.size() + after.size() ||
             line.substr(line.size() - after.size()) != after)
