@@ -109,6 +109,7 @@ private slots:
     void helpShowsThisSystemsWay_data();
     void helpShowsThisSystemsWay();
     void verboseNamesTheFileInUtf8WhenRedirected();
+    void updateChangesWhatItNamesAndReadPrintsTheValues();
 #ifdef Q_OS_WIN
     void modeIsAUsageErrorOnWindows_data();
     void modeIsAUsageErrorOnWindows();
@@ -124,6 +125,51 @@ private:
     // and answers the dialog with `path`. Returns the error box's text, empty if none came up.
     QString SaveWithWindow(const std::optional<QStringList>& texts, const QString& path);
 };
+
+// --update starts from the file's values, reading only the password named; --read prints the
+// eight values; the same text again leaves the file as it is. On Windows too, where the values
+// are the ANSI code page's bytes and --read prints UTF-8 into a pipe.
+void TestWriteCommand::updateChangesWhatItNamesAndReadPrintsTheValues() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("config.php"));
+    const QByteArray passwords = QByteArrayLiteral("db \"pw\"\nadmin \xC3\xA9\n$member\\\n");
+    ToolRun run = RunTool({QStringLiteral("--write"), path, QStringLiteral("--table-prefix"),
+                           QStringLiteral("site_")},
+                          passwords, dir.path());
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    run = RunTool({QStringLiteral("--write"), path, QStringLiteral("--update"),
+                   QStringLiteral("--database-host"), QStringLiteral("db2.internal"),
+                   QStringLiteral("--new-password"), QStringLiteral("admin")},
+                  QByteArrayLiteral("new admin\nnot read\n"), dir.path());
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    run = RunTool({QStringLiteral("--read"), path}, {}, dir.path());
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    const QStringList lines{QStringLiteral("database-host=db2.internal"),
+                            QStringLiteral("database-name=orvanedb"),
+                            QStringLiteral("database-user=root"),
+                            QStringLiteral("database-password=db \"pw\""),
+                            QStringLiteral("admin-user=admin"),
+                            QStringLiteral("admin-password=new admin"),
+                            QStringLiteral("add-member-password=$member\\"),
+                            QStringLiteral("table-prefix=site_")};
+    QCOMPARE(QString::fromUtf8(run.out), lines.join(kLineEnd) + kLineEnd);
+    const std::optional<QByteArray> before = ReadFileBytes(path);
+    QVERIFY(before);
+    run = RunTool(
+        {QStringLiteral("--write"), path, QStringLiteral("--update"), QStringLiteral("--verbose")},
+        {}, dir.path());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(QString::fromUtf8(run.out),
+             QStringLiteral("Unchanged \"%1\" (%2 bytes, already as asked).%3")
+                 .arg(QDir::toNativeSeparators(path))
+                 .arg(before->size())
+                 .arg(kLineEnd));
+    ORVANE_COMPARE_FILE(path, *before);
+}
 
 void TestWriteCommand::initTestCase() {
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
