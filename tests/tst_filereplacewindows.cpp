@@ -254,7 +254,9 @@ QString UnixPath(const QString& path) {
 }
 
 // Starts a program of the Unix side under Wine, which runs it detached: its end is seen in what
-// it changes. `program` is a Unix path, such as /bin/ln.
+// it changes. `program` is a Unix path, such as /bin/ln. Wine makes no process or thread handle
+// for it and leaves `process` holding whatever its own stack held there: those values are never
+// closed, as they may be the number of any handle this process has open (its event loop's, say).
 bool StartUnixProgram(const QString& program, const QStringList& arguments) {
     std::wstring command = Wide(program);
     for (const QString& argument : arguments)
@@ -263,12 +265,8 @@ bool StartUnixProgram(const QString& program, const QStringList& arguments) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(executable.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &startup, &process))
-        return false;
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return true;
+    return ::CreateProcessW(executable.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &process);
 }
 
 bool WaitFor(const std::function<bool()>& condition) {

@@ -338,11 +338,19 @@ void TestMainWindow::saveAgainProposesTheLastPathAndWritesEdits() {
 
 void TestMainWindow::openedFileFillsTheFieldsAndSavesTheSameBytes() {
     ShowWindow();
+    // "Grüße" as the file stores it: in the ANSI code page on Windows (Windows-1252 where the tests
+    // run), in UTF-8 elsewhere.
+#ifdef Q_OS_WIN
+    const char* const kStoredUmlauts = "Gr\xFC\xDF"
+                                       "e";
+#else
+    const char* const kStoredUmlauts = "Gr\xC3\xBC\xC3\x9F"
+                                       "e";
+#endif
     const QByteArray opened = ExpectedFile({{Field::Host, "db.orvane.example"},
                                             {Field::Name, "clan \"db\""},
                                             {Field::Password, "p$w\\d "},
-                                            {Field::AdminPassword, "Gr\xC3\xBC\xC3\x9F"
-                                                                   "e"},
+                                            {Field::AdminPassword, kStoredUmlauts},
                                             {Field::AddMemberPassword, ""},
                                             {Field::TablePrefix, "x_"}});
     QVERIFY(test::WriteFileBytes(Path("site.php"), opened));
@@ -388,7 +396,15 @@ void TestMainWindow::fileNotOfTheToolShowsTheBoxAndKeepsTheFields_data() {
         << ExpectedFile().replace("\"orvanedb\"", "\"orvane\"db\"")
         << QStringLiteral("Line 39: the value of $dbname holds a \" or $ without a backslash, or a "
                           "backslash before another character, so PHP may read another value.");
+#ifdef Q_OS_WIN
+    // The system's text for a missing file, as Windows words it or as Wine does.
+    QTest::newRow("no file") << QByteArray()
+                             << (UnderWine() ? QStringLiteral("File not found.")
+                                             : QStringLiteral(
+                                                   "The system cannot find the file specified."));
+#else
     QTest::newRow("no file") << QByteArray() << QStringLiteral("No such file or directory.");
+#endif
 }
 
 void TestMainWindow::fileNotOfTheToolShowsTheBoxAndKeepsTheFields() {
