@@ -6,11 +6,11 @@
 #include "app/ConsoleText.h"
 #include "app/ProgramName.h"
 #include "app/ReadCommand.h"
+#include "app/UsageError.h"
 #include "app/WriteCommand.h"
 #include "app/WriteOptions.h"
 
 #include <cstdlib>
-#include <variant>
 
 namespace orvane {
 
@@ -99,22 +99,10 @@ bool WindowCouldOpen([[maybe_unused]] const std::vector<std::string>& arguments)
 #endif
 }
 
-} // namespace
-
-std::optional<int> AnswerCommandLine(std::string_view program,
-                                     const std::vector<std::string>& arguments) {
-    ArgumentParser parser(ToolOptions());
-    const std::string description = std::string(kDescription) + std::string(kExample);
-    // The error, then the usage line of the help text.
-    const auto refuse = [&](const std::string& error) {
-        const std::string help = parser.HelpText(program, description);
-        PrintText(stderr, std::string(kProgramName) + ": " + error + "\n" +
-                              help.substr(0, help.find('\n') + 1));
-        return 2;
-    };
-    if (const std::optional<std::string> refusal = PasswordOptionRefusal(arguments))
-        return refuse(*refusal);
-    parser.Parse(arguments);
+// Answers a command line that `parser` has read, or throws a UsageError that refuses it.
+std::optional<int> Answer(const ArgumentParser& parser, std::string_view program,
+                          const std::string& description,
+                          const std::vector<std::string>& arguments) {
     // Qt's options (and their values) are the window program's: it takes them or refuses them.
     // Nothing but the config.php to open, if that.
     const bool onlyAFile =
@@ -123,25 +111,21 @@ std::optional<int> AnswerCommandLine(std::string_view program,
         (OnlyAnsweringOptions(parser) && parser.HasUnknownOptions() && WindowCouldOpen(arguments)))
         return std::nullopt;
     if (const std::string error = parser.ErrorText(); !error.empty())
-        return refuse(error);
+        throw UsageError(error);
     // One config.php may be given to the window, none to the tool's own options.
     if (const std::vector<std::string>& plain = parser.PlainArguments(); !plain.empty())
-        return refuse("Unexpected argument '" + plain[parser.AnySet() ? 0 : 1] + "'.");
-    if (WriteRequested(parser)) {
-        const std::variant<WriteRequest, std::string> request = ReadWriteRequest(parser);
-        if (const std::string* error = std::get_if<std::string>(&request))
-            return refuse(*error);
-        return RunWriteCommand(std::get<WriteRequest>(request));
-    }
+        throw UsageError("Unexpected argument '" + plain[parser.AnySet() ? 0 : 1] + "'.");
+    if (WriteRequested(parser))
+        return RunWriteCommand(ReadWriteRequest(parser));
     if (const std::optional<std::string> option = OptionNeedingWrite(parser))
-        return refuse("--" + *option + " is used only with --write.");
+        throw UsageError("--" + *option + " is used only with --write.");
     if (parser.IsSet("read")) {
         for (const char* answering : {"help", "help-all", "version"}) {
             if (parser.IsSet(answering))
-                return refuse("--" + std::string(answering) + " cannot be used with --read.");
+                throw UsageError("--" + std::string(answering) + " cannot be used with --read.");
         }
         if (parser.Value("read").empty())
-            return refuse("--read needs the path of the file to read.");
+            throw UsageError("--read needs the path of the file to read.");
         return RunReadCommand(parser.Value("read"));
     }
     if (parser.IsSet("help")) {
@@ -150,6 +134,25 @@ std::optional<int> AnswerCommandLine(std::string_view program,
     }
     PrintText(stdout, std::string(kProgramName) + " " ORVANE_VERSION "\n"); // --version
     return 0;
+}
+
+} // namespace
+
+std::optional<int> AnswerCommandLine(std::string_view program,
+                                     const std::vector<std::string>& arguments) {
+    ArgumentParser parser(ToolOptions());
+    const std::string description = std::string(kDescription) + std::string(kExample);
+    try {
+        RefusePasswordOptions(arguments);
+        parser.Parse(arguments);
+        return Answer(parser, program, description, arguments);
+    } catch (const UsageError& error) {
+        // The error, then the usage line of the help text.
+        const std::string help = parser.HelpText(program, description);
+        PrintText(stderr, std::string(kProgramName) + ": " + error.what() + "\n" +
+                              help.substr(0, help.find('\n') + 1));
+        return 2;
+    }
 }
 
 } // namespace orvane

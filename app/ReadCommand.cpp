@@ -3,7 +3,6 @@
 #include "app/ReadCommand.h"
 
 #include "app/ConsoleText.h"
-#include "app/FieldOptions.h"
 #include "app/ProgramName.h"
 #include "config/ConfigReader.h"
 #include "config/SaveConfigFile.h"
@@ -20,10 +19,10 @@ int RunReadCommand(const std::string& path) {
         return 1;
     }
     std::string lines;
-    for (const FieldOption& option : kFieldOptions)
-        lines.append(option.name)
+    for (const FieldDescription& description : kFields)
+        lines.append(description.optionName)
             .append(1, '=')
-            .append(DecodeSystemText(values[option.field]))
+            .append(DecodeSystemText(values[description.field]))
             .append(1, '\n');
     PrintUtf8Text(stdout, lines);
     return 0;

@@ -6,6 +6,7 @@
 #include "app/HeldSignals.h"
 #include "app/ProgramName.h"
 #include "app/StandardInput.h"
+#include "app/UsageError.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigText.h"
 #include "config/SaveConfigFile.h"
@@ -44,22 +45,14 @@ bool SomethingIsThere(const std::string& path) {
 #endif
 }
 
-int Refuse(const std::string& message, int status = 1) {
+int Refuse(const std::string& message) {
     PrintText(stderr, std::string(kProgramName) + ": " + WithFinalPeriod(message) + "\n");
-    return status;
+    return 1;
 }
 
 int RefuseTakenName(const std::string& path) {
     return Refuse(CannotCreateMessage(path, "A file is already there; --force replaces it"));
 }
-
-// The group that --group names, checked before any password is asked for: it must exist, and
-// a user other than the administrator may give a file only a group they are in.
-struct GroupCheck {
-    std::optional<unsigned> id;
-    std::string refusal;
-    int status = 0;
-};
 
 #ifndef _WIN32
 // A group number as written: decimal digits alone, as a name never is.
@@ -73,19 +66,21 @@ std::optional<unsigned> GroupNumber(const std::string& text) {
 }
 #endif
 
-GroupCheck CheckGroup(const std::string& name) {
+// The group that --group names, checked before any password is asked for: it must exist, and
+// a user other than the administrator may give a file only a group they are in.
+unsigned CheckGroup(const std::string& name) {
 #ifdef _WIN32
-    return {std::nullopt, "--group " + name + ": Windows files have no such group", 2};
+    throw UsageError("--group " + name + ": Windows files have no such group.");
 #else
     const struct group* entry = ::getgrnam(name.c_str());
     const std::optional<unsigned> number = GroupNumber(name);
     if (entry == nullptr && !number)
-        return {std::nullopt, "--group " + name + ": there is no such group", 2};
+        throw UsageError("--group " + name + ": there is no such group.");
     const unsigned id = entry != nullptr ? entry->gr_gid : *number;
-    if (filereplace::MayGiveGroup(id))
-        return {id, {}, 0};
-    return {std::nullopt,
-            "--group " + name + ": you are not in that group, so you cannot give it a file", 1};
+    if (!filereplace::MayGiveGroup(id))
+        throw std::runtime_error("--group " + name +
+                                 ": you are not in that group, so you cannot give it a file");
+    return id;
 #endif
 }
 
@@ -145,21 +140,20 @@ private:
     );
 }
 
-// Fills in the passwords that `wanted` names, in field order (database, admin, add-member
-// page): from prompts without echo when standard input is a terminal, otherwise from the first
-// lines of standard input, one each, without its "\n" or "\r\n" and otherwise exactly as given;
-// an empty line is an empty password. Standard input is not touched when none is wanted.
+// Fills in the secrets that `wanted` names, in field order: from prompts without echo when standard
+// input is a terminal, otherwise from the first lines of standard input, one each, without its "\n"
+// or "\r\n" and otherwise exactly as given; an empty line is an empty password. Standard input is
+// not touched when none is wanted.
 void ReadPasswords(FieldMap<std::string>& texts, const FieldMap<bool>& wanted) {
-    const std::array passwords{Field::Password, Field::AdminPassword, Field::AddMemberPassword};
-    if (std::none_of(passwords.begin(), passwords.end(),
-                     [&wanted](Field field) { return wanted[field]; }))
+    if (std::none_of(kAllFields.begin(), kAllFields.end(),
+                     [&wanted](Field field) { return IsSecret(field) && wanted[field]; }))
         return;
     const bool terminal = StandardInputIsTerminal();
     std::optional<PasswordInput> input;
     if (!terminal)
         input.emplace();
-    for (const Field field : passwords) {
-        if (!wanted[field])
+    for (const Field field : kAllFields) {
+        if (!IsSecret(field) || !wanted[field])
             continue;
         if (terminal) {
             texts[field] = ReadHiddenLine(std::string(Caption(field)) + ": ");
@@ -194,7 +188,7 @@ enum class Outcome { Written, AlreadyMatched, NameTaken };
 // for is left as it is; a signal that would end the tool meanwhile waits until the file is whole
 // (or ends a wait for another program, having changed nothing), then ends it.
 Outcome Save(const std::string& path, const std::string& text, bool replace,
-             const FileRights& rights) {
+             const filereplace::Rights& rights) {
     HeldSignals held;
     if (!replace)
         return CreateConfigFile(path, text, rights) == NewFile::Created ? Outcome::Written
@@ -244,24 +238,18 @@ std::optional<std::string> NameWindowsWouldChange(std::string_view rest) {
 }
 #endif
 
-} // namespace
-
-int RunWriteCommand(const WriteRequest& request) {
+// Writes as RunWriteCommand says; throws what refuses it.
+int Write(const WriteRequest& request) {
     const std::string& path = request.path;
-    FileRights rights;
-    if (request.group) {
-        const GroupCheck group = CheckGroup(*request.group);
-        if (!group.id)
-            return Refuse(group.refusal, group.status);
-        rights.group = group.id;
-    }
+    filereplace::Rights rights;
+    if (request.group)
+        rights.group = CheckGroup(*request.group);
 #ifdef _WIN32
     if (request.mode) {
         char octal[8];
         std::snprintf(octal, sizeof octal, "%03o", *request.mode);
-        return Refuse("--mode " + std::string(octal) +
-                          ": Windows files take their rights from their folder, not from a mode",
-                      2);
+        throw UsageError("--mode " + std::string(octal) +
+                         ": Windows files take their rights from their folder, not from a mode.");
     }
     if (const std::optional<std::string> reason = NameWindowsWouldChange(path))
         return Refuse(CannotCreateMessage(path, *reason));
@@ -272,29 +260,37 @@ int RunWriteCommand(const WriteRequest& request) {
     const bool replacing = !request.ToStandardOutput() && SomethingIsThere(path);
     if (replacing && !replace)
         return RefuseTakenName(path);
-    try {
-        // As the window's Save: the values in the system's encoding, one refused naming its
-        // field, then the same text and the same saving.
-        const std::string text = BuildConfigText(EncodeConfigValues(ValuesToWrite(request)));
-        if (request.ToStandardOutput()) {
-            WriteToStandardOutput(text);
-            if (request.verbose)
-                PrintText(stderr,
-                          "Wrote " + std::to_string(text.size()) + " bytes to standard output.\n");
-            return 0;
-        }
-        const Outcome outcome = Save(path, text, replace, rights);
-        if (outcome == Outcome::NameTaken)
-            return RefuseTakenName(path); // it appeared while the passwords were typed
-        if (request.verbose) {
-            const std::string size = std::to_string(text.size()) + " bytes";
-            PrintUtf8Text(stdout, outcome == Outcome::AlreadyMatched
-                                      ? "Unchanged \"" + ShownPath(path) + "\" (" + size +
-                                            ", already as asked).\n"
-                                      : std::string(replacing ? "Replaced" : "Created") + " \"" +
-                                            ShownPath(path) + "\" (" + size + ").\n");
-        }
+    // As the window's Save: the values in the system's encoding, one refused naming its field,
+    // then the same text and the same saving.
+    const std::string text = BuildConfigText(EncodeConfigValues(ValuesToWrite(request)));
+    if (request.ToStandardOutput()) {
+        WriteToStandardOutput(text);
+        if (request.verbose)
+            PrintText(stderr,
+                      "Wrote " + std::to_string(text.size()) + " bytes to standard output.\n");
         return 0;
+    }
+    const Outcome outcome = Save(path, text, replace, rights);
+    if (outcome == Outcome::NameTaken)
+        return RefuseTakenName(path); // it appeared while the passwords were typed
+    if (request.verbose) {
+        const std::string size = std::to_string(text.size()) + " bytes";
+        PrintUtf8Text(stdout, outcome == Outcome::AlreadyMatched
+                                  ? "Unchanged \"" + ShownPath(path) + "\" (" + size +
+                                        ", already as asked).\n"
+                                  : std::string(replacing ? "Replaced" : "Created") + " \"" +
+                                        ShownPath(path) + "\" (" + size + ").\n");
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunWriteCommand(const WriteRequest& request) {
+    try {
+        return Write(request);
+    } catch (const UsageError&) {
+        throw; // the command line's to answer, with the usage line
     } catch (const std::exception& error) {
         return Refuse(error.what());
     }

@@ -11,7 +11,7 @@ namespace orvane {
 // to standard output for "-". An existing file is replaced only with --force. Returns the exit
 // status: 0 when the file was written (one line on standard output with --verbose, on standard
 // error for "-"), 1 when it was not, with the same message as the window's error box on standard
-// error, 2 for a --group that names no group.
+// error. An option that cannot work here (a --group that names no group) throws a UsageError.
 int RunWriteCommand(const WriteRequest& request);
 
 } // namespace orvane

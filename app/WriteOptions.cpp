@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "app/WriteOptions.h"
 
-#include "app/FieldOptions.h"
 #include "app/FileMode.h"
+#include "app/UsageError.h"
 
 #include <algorithm>
 #include <array>
@@ -35,19 +35,47 @@ std::string Named(std::string_view name) {
     return std::string(name);
 }
 
+constexpr std::string_view kPasswordSuffix = "-password";
+
+// A secret's name for --new-password: its option's name without "-password".
+std::string_view PasswordName(const FieldDescription& description) {
+    return description.optionName.substr(0, description.optionName.size() - kPasswordSuffix.size());
+}
+
+// What --help calls a value: its option's last word ("--database-host <host>").
+std::string ValueName(const FieldDescription& description) {
+    return Named(description.optionName.substr(description.optionName.rfind('-') + 1));
+}
+
+// The secrets' names for --new-password, in order: "database, admin or add-member".
+std::string PasswordNames(std::string_view lastJoin) {
+    std::vector<std::string_view> names;
+    for (const FieldDescription& description : kFields) {
+        if (description.secret)
+            names.push_back(PasswordName(description));
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i != 0)
+            text += i + 1 == names.size() ? lastJoin : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
 } // namespace
 
 std::vector<OptionSpec> WriteOptions() {
     std::vector<OptionSpec> options;
     options.push_back(
         {{Named(kWrite)}, "path", "Writes config.php to <path> without a window or display."});
-    for (const FieldOption& option : kFieldOptions) {
-        if (option.IsPassword())
+    for (const FieldDescription& description : kFields) {
+        if (description.secret)
             continue;
-        const std::string startup(StartupText(option.field));
-        options.push_back({{Named(option.name)},
-                           Named(option.valueName),
-                           std::string(Caption(option.field)) + " (default: " + startup + ").",
+        const std::string startup(description.startupText);
+        options.push_back({{Named(description.optionName)},
+                           ValueName(description),
+                           Named(description.caption) + " (default: " + startup + ").",
                            startup});
     }
     options.push_back(
@@ -78,8 +106,8 @@ std::vector<OptionSpec> WriteOptions() {
                        "is read unless --new-password names it."});
     options.push_back({{Named(kNewPassword)},
                        "which",
-                       "With --update: reads a new password for database, admin or add-member "
-                       "(may be given more than once), one line each in that order."});
+                       "With --update: reads a new password for " + PasswordNames(" or ") +
+                           " (may be given more than once), one line each in that order."});
     options.push_back({{Named(kVerbose)},
                        "",
                        "With --write: prints one line naming the file written, or saying that it "
@@ -87,19 +115,19 @@ std::vector<OptionSpec> WriteOptions() {
     return options;
 }
 
-std::optional<std::string> PasswordOptionRefusal(const std::vector<std::string>& arguments) {
+void RefusePasswordOptions(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         const std::string_view name = OptionName(argument);
-        for (const FieldOption& option : kFieldOptions) {
-            if (option.IsPassword() && name == option.name) {
-                return "--" + Named(name) +
-                       ": passwords are not taken from the command line, where other users can "
-                       "read them. Give the three passwords on standard input, one line each "
-                       "(database, admin, add-member page), or type them at the prompts.";
+        for (const FieldDescription& description : kFields) {
+            if (description.secret && name == description.optionName) {
+                throw UsageError("--" + Named(name) +
+                                 ": passwords are not taken from the command line, where other "
+                                 "users can read them. Give the passwords on standard input, one "
+                                 "line each (" +
+                                 PasswordNames(", ") + "), or type them at the prompts.");
             }
         }
     }
-    return std::nullopt;
 }
 
 bool WriteRequested(const ArgumentParser& parser) {
@@ -111,22 +139,22 @@ std::optional<std::string> OptionNeedingWrite(const ArgumentParser& parser) {
         if (parser.IsSet(name))
             return Named(name);
     }
-    for (const FieldOption& option : kFieldOptions) {
-        if (!option.IsPassword() && parser.IsSet(option.name))
-            return Named(option.name);
+    for (const FieldDescription& description : kFields) {
+        if (!description.secret && parser.IsSet(description.optionName))
+            return Named(description.optionName);
     }
     return std::nullopt;
 }
 
-std::variant<WriteRequest, std::string> ReadWriteRequest(const ArgumentParser& parser) {
+WriteRequest ReadWriteRequest(const ArgumentParser& parser) {
     for (const std::string_view name : kAnsweringOptions) {
         if (parser.IsSet(name))
-            return "--" + Named(name) + " cannot be used with --write.";
+            throw UsageError("--" + Named(name) + " cannot be used with --write.");
     }
     WriteRequest request;
     request.path = parser.Value(kWrite);
     if (request.path.empty())
-        return std::string("--write needs the path of the file to write.");
+        throw UsageError("--write needs the path of the file to write.");
     request.force = parser.IsSet(kForce);
     request.verbose = parser.IsSet(kVerbose);
     if (parser.IsSet(kGroup))
@@ -134,31 +162,34 @@ std::variant<WriteRequest, std::string> ReadWriteRequest(const ArgumentParser& p
     if (parser.IsSet(kMode)) {
         request.mode = ParseMode(parser.Value(kMode));
         if (!request.mode)
-            return "--mode takes permissions as install -m does, such as 640 or u=rw,g=r, not '" +
-                   parser.Value(kMode) + "'.";
+            throw UsageError(
+                "--mode takes permissions as install -m does, such as 640 or u=rw,g=r, not '" +
+                parser.Value(kMode) + "'.");
     }
     request.update = parser.IsSet(kUpdate);
     if (parser.IsSet(kNewPassword) && !request.update)
-        return std::string("--new-password is used only with --update.");
+        throw UsageError("--new-password is used only with --update.");
     for (const std::string& which : parser.Values(kNewPassword)) {
-        const auto named = std::find_if(
-            kFieldOptions.begin(), kFieldOptions.end(), [&which](const FieldOption& option) {
-                return option.IsPassword() && option.passwordName == which;
+        const auto named =
+            std::find_if(kFields.begin(), kFields.end(), [&which](const FieldDescription& secret) {
+                return secret.secret && PasswordName(secret) == which;
             });
-        if (named == kFieldOptions.end())
-            return "--new-password takes database, admin or add-member, not '" + which + "'.";
+        if (named == kFields.end())
+            throw UsageError("--new-password takes " + PasswordNames(" or ") + ", not '" + which +
+                             "'.");
         request.newPasswords[named->field] = true;
     }
     if (request.ToStandardOutput()) {
         for (const std::string_view name : {kForce, kGroup, kMode, kUpdate}) {
             if (parser.IsSet(name))
-                return "--" + Named(name) + " cannot be used when writing to standard output (-).";
+                throw UsageError("--" + Named(name) +
+                                 " cannot be used when writing to standard output (-).");
         }
     }
-    for (const FieldOption& option : kFieldOptions) {
-        if (!option.IsPassword()) {
-            request.values[option.field] = parser.Value(option.name);
-            request.given[option.field] = parser.IsSet(option.name);
+    for (const FieldDescription& description : kFields) {
+        if (!description.secret) {
+            request.values[description.field] = parser.Value(description.optionName);
+            request.given[description.field] = parser.IsSet(description.optionName);
         }
     }
     return request;

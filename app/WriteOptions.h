@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace orvane {
@@ -20,7 +19,7 @@ struct WriteRequest {
     bool verbose = false;
     std::optional<std::string> group; // --group, as given (a name or a number)
     std::optional<unsigned> mode;     // --mode, the permission bits
-    FieldMap<std::string> values;     // the five values that are not passwords; passwords empty
+    FieldMap<std::string> values;     // the values that are not secrets; secrets empty
     FieldMap<bool> given;             // which of them the command line gave
     bool update = false;              // --update: the other values from the file there
     FieldMap<bool> newPasswords;      // --new-password: the passwords to read with --update
@@ -28,14 +27,15 @@ struct WriteRequest {
     bool ToStandardOutput() const { return path == "-"; }
 };
 
-// The options of the --write command: the file, the five values that are not passwords,
+// The options of the --write command: the file, the values that are not secrets,
 // --force, --group, --mode, --update, --new-password and --verbose.
 std::vector<OptionSpec> WriteOptions();
 
 // The passwords are never taken from the command line, where every user of the computer can
-// read them in the process list. When an argument names a password option, with or without a
-// value, the message that says how to give passwords instead (it never repeats the value).
-std::optional<std::string> PasswordOptionRefusal(const std::vector<std::string>& arguments);
+// read them in the process list. An argument that names a password option, with or without a
+// value, is refused with a UsageError that says how to give passwords instead (it never repeats
+// the value).
+void RefusePasswordOptions(const std::vector<std::string>& arguments);
 
 // Whether --write was given.
 bool WriteRequested(const ArgumentParser& parser);
@@ -43,8 +43,8 @@ bool WriteRequested(const ArgumentParser& parser);
 // The first option given that only --write takes, to refuse it without --write.
 std::optional<std::string> OptionNeedingWrite(const ArgumentParser& parser);
 
-// With --write: the request, or the usage error that refuses it (an option that would leave the
-// file unwritten, a malformed mode, an option that does not go with standard output).
-std::variant<WriteRequest, std::string> ReadWriteRequest(const ArgumentParser& parser);
+// With --write: the request. A UsageError refuses an option that would leave the file unwritten,
+// a malformed mode or an option that does not go with standard output.
+WriteRequest ReadWriteRequest(const ArgumentParser& parser);
 
 } // namespace orvane

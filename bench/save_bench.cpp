@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 // Time of one save apart from the dialog: BuildConfigText and the atomic write, for
 // the start-up values and for one value of growing size. Prints a table; asserts nothing.
+#include "bench/StartupValues.h"
 #include "config/ConfigText.h"
 #include "config/SaveConfigFile.h"
 
@@ -42,7 +43,7 @@ int main() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config.php"));
     std::printf("%-22s %12s %14s %14s\n", "save", "file bytes", "median ms", "ms per MB");
-    const ConfigValues startup = ConfigValues::StartupValues();
+    const ConfigValues startup = StartupValues();
     const double startupSeconds = SecondsPerSave(startup, path, 200);
     std::printf("%-22s %12zu %14.3f %14s\n", "start-up values", BuildConfigText(startup).size(),
                 startupSeconds * 1e3, "-");

@@ -4,6 +4,7 @@
 // over), one with two names (rewritten where it stands), and a 2 GiB sparse old file with one
 // name and with two. Each kind runs in a process of its own, so that the peak RSS printed is
 // that kind's; the first row is the process that only starts. Prints a table; asserts nothing.
+#include "bench/StartupValues.h"
 #include "config/ConfigText.h"
 #include "config/SaveConfigFile.h"
 
@@ -50,7 +51,7 @@ constexpr Kind kKinds[] = {
 // The child: saves `saves` times over the kind's file in `folder` and prints the median
 // milliseconds and what the last save did.
 int RunKind(std::string_view kind, const QString& folder, int saves) {
-    const std::string text = BuildConfigText(ConfigValues::StartupValues());
+    const std::string text = BuildConfigText(StartupValues());
     const QString path = QDir(folder).filePath(QStringLiteral("config.php"));
     const QByteArray native = QFile::encodeName(path);
     QFile file(path);

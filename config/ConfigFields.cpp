@@ -4,11 +4,11 @@
 
 namespace orvane {
 
-ConfigValues ConfigValues::StartupValues() {
-    ConfigValues result;
-    for (Field field : kAllFields)
-        result[field] = StartupText(field);
-    return result;
+std::string TextBeforeValue(const FieldDescription& description) {
+    std::string text(description.variable);
+    text.append(static_cast<std::size_t>(description.spacesBeforeEquals), ' ');
+    text += "= \"";
+    return text;
 }
 
 } // namespace orvane

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "config/ConfigReader.h"
 
-#include "config/AssignmentLines.h"
+#include "config/ConfigFields.h"
 
 #include <optional>
 
@@ -24,14 +24,14 @@ std::optional<Field> AssignedField(std::string_view line) {
     if (start == std::string_view::npos || line[start] != '$')
         return std::nullopt;
     line.remove_prefix(start);
-    for (const AssignmentLayout& layout : kAssignments) {
-        if (line.substr(0, layout.variable.size()) != layout.variable)
+    for (const FieldDescription& description : kFields) {
+        if (line.substr(0, description.variable.size()) != description.variable)
             continue;
-        const std::string_view rest = line.substr(layout.variable.size());
+        const std::string_view rest = line.substr(description.variable.size());
         const std::size_t sign = rest.find_first_not_of(" \t");
         if (sign != std::string_view::npos && rest[sign] == '=' &&
             rest.substr(sign, 2) != "==") // a comparison assigns nothing
-            return layout.field;
+            return description.field;
     }
     return std::nullopt;
 }
@@ -80,20 +80,20 @@ ConfigValues ReadConfigText(std::string_view text, std::string_view shownPath) {
         const std::optional<Field> field = AssignedField(line);
         if (!field)
             continue;
-        const AssignmentLayout& layout = kAssignments[IndexOf(*field)];
-        std::string variable(layout.variable);
+        const FieldDescription& description = Describe(*field);
+        std::string variable(description.variable);
         if (lineOf[*field] != 0)
             Refuse(shownPath, number,
                    variable + " is set again (first on line " + std::to_string(lineOf[*field]) +
                        "), so PHP would read the later value");
         lineOf[*field] = number;
-        const std::string before = TextBeforeValue(layout);
+        const std::string before = TextBeforeValue(description);
         if (line.substr(0, before.size()) != before)
             Refuse(shownPath, number,
                    variable.append(" is not set as this tool writes it: '")
                        .append(before)
                        .append("' must begin the line"));
-        const std::string_view after = layout.textAfterValue;
+        const std::string_view after = description.textAfterValue;
         if (line.size() < before.size() + after.size() ||
             line.substr(line.size() - after.size()) != after)
             Refuse(shownPath, number,
@@ -108,10 +108,10 @@ ConfigValues ReadConfigText(std::string_view text, std::string_view shownPath) {
                        "backslash before another character, so PHP may read another value");
         values[*field] = *value;
     }
-    for (const AssignmentLayout& layout : kAssignments) {
-        if (lineOf[layout.field] == 0)
+    for (const FieldDescription& description : kFields) {
+        if (lineOf[description.field] == 0)
             Refuse(shownPath, 0,
-                   "It has no line that sets " + std::string(layout.variable) +
+                   "It has no line that sets " + std::string(description.variable) +
                        ", so it is not a config.php of this tool");
     }
     return values;

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "config/ConfigText.h"
 
-#include "config/AssignmentLines.h"
+#include "config/ConfigFields.h"
 
 #include <algorithm>
 #include <array>
@@ -66,10 +66,10 @@ std::string CreditLine(std::string_view credit) {
     return "// |" + field + "|";
 }
 
-std::string AssignmentLine(const AssignmentLayout& layout, std::string_view value) {
-    std::string line = TextBeforeValue(layout);
+std::string AssignmentLine(const FieldDescription& description, std::string_view value) {
+    std::string line = TextBeforeValue(description);
     line += EscapePhpString(value);
-    line += layout.textAfterValue;
+    line += description.textAfterValue;
     return line;
 }
 
@@ -104,10 +104,10 @@ std::string BuildConfigText(const ConfigValues& values) {
     addLine("");
     for (auto line : kInstructions)
         addLine(line);
-    for (const AssignmentLayout& layout : kAssignments) {
-        if (layout.blankLineBefore)
+    for (const FieldDescription& description : kFields) {
+        if (description.blankLineBefore)
             addLine("");
-        addLine(AssignmentLine(layout, values[layout.field]));
+        addLine(AssignmentLine(description, values[description.field]));
     }
     addLine("");
     addLine("?>");

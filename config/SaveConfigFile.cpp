@@ -113,9 +113,6 @@ std::string WithFinalPeriod(std::string message) {
     return message;
 }
 
-static_assert(std::is_same_v<WaitForFile, filereplace::Pause>,
-              "the window's wait is handed on as it is");
-
 namespace {
 
 std::string RefusalText(filereplace::Refusal refusal) {
@@ -204,16 +201,16 @@ void ThrowIfFailed(const std::string& path, const std::optional<filereplace::Fai
 
 } // namespace
 
-void SaveConfigFile(const std::string& path, std::string_view bytes, const WaitForFile& pause,
-                    const FileRights& rights) {
-    ThrowIfFailed(path, filereplace::Replace(NativePath(path), bytes, kInertStart, pause,
-                                             {rights.group, rights.mode}));
+void SaveConfigFile(const std::string& path, std::string_view bytes,
+                    const filereplace::Pause& pause, const filereplace::Rights& rights) {
+    ThrowIfFailed(path, filereplace::Replace(NativePath(path), bytes, kInertStart, pause, rights));
 }
 
 namespace {
 
 // Whether the file at `path` holds `bytes` and the rights asked for already.
-bool AlreadyMatches(const std::string& path, std::string_view bytes, const FileRights& rights) {
+bool AlreadyMatches(const std::string& path, std::string_view bytes,
+                    const filereplace::Rights& rights) {
     std::string current;
     // One byte more than the new text shows a longer file.
     if (filereplace::ReadStart(NativePath(path), bytes.size() + 1, current) || current != bytes)
@@ -232,7 +229,7 @@ bool AlreadyMatches(const std::string& path, std::string_view bytes, const FileR
 } // namespace
 
 Saved SaveChangedConfigFile(const std::string& path, std::string_view bytes,
-                            const WaitForFile& pause, const FileRights& rights) {
+                            const filereplace::Pause& pause, const filereplace::Rights& rights) {
     if (AlreadyMatches(path, bytes, rights))
         return Saved::AlreadyMatched;
     SaveConfigFile(path, bytes, pause, rights);
@@ -240,9 +237,9 @@ Saved SaveChangedConfigFile(const std::string& path, std::string_view bytes,
 }
 
 NewFile CreateConfigFile(const std::string& path, std::string_view bytes,
-                         const FileRights& rights) {
+                         const filereplace::Rights& rights) {
     const std::optional<filereplace::Failure> failure =
-        filereplace::CreateNew(NativePath(path), bytes, {rights.group, rights.mode});
+        filereplace::CreateNew(NativePath(path), bytes, rights);
     if (failure && failure->reason == std::errc::file_exists)
         return NewFile::NameTaken;
     ThrowIfFailed(path, failure);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "config/ConfigFields.h"
+#include "filereplace/ReplaceFile.h"
 
 #include <chrono>
 #include <functional>
@@ -14,18 +15,9 @@
 namespace orvane {
 
 // Paths are given as the system names files: native bytes on POSIX, UTF-8 on Windows. Messages
-// are UTF-8.
-
-// Called while another program holds the file to be saved: waits about `step` and returns
-// whether to go on waiting (the save gives up on its own after a few seconds).
-using WaitForFile = std::function<bool(std::chrono::milliseconds step)>;
-
-// The group and permissions a saved file is given as it takes its name (POSIX), in place of a
-// new file's defaults or of what the replaced file had; unset, those stand.
-struct FileRights {
-    std::optional<unsigned> group;
-    std::optional<unsigned> mode;
-};
+// are UTF-8. A save waits for a file that another program holds through a filereplace::Pause,
+// and gives the file the filereplace::Rights asked for (POSIX) as it takes its name, in place
+// of a new file's defaults or of what the replaced file had.
 
 // Saving failed; what() is the message for the user.
 class SaveError : public std::runtime_error {
@@ -38,8 +30,8 @@ public:
 // absolute, native separators>". <reason>" when nothing was written, and with "Stream write
 // error" once writing had begun. While another program holds the file, it waits a few seconds
 // through `pause` (which may end the wait: the save then fails having written nothing).
-void SaveConfigFile(const std::string& path, std::string_view bytes, const WaitForFile& pause = {},
-                    const FileRights& rights = {});
+void SaveConfigFile(const std::string& path, std::string_view bytes,
+                    const filereplace::Pause& pause = {}, const filereplace::Rights& rights = {});
 
 // What SaveChangedConfigFile did.
 enum class Saved { Written, AlreadyMatched };
@@ -48,8 +40,8 @@ enum class Saved { Written, AlreadyMatched };
 // group and mode that `rights` asks for: then nothing is written, and the file keeps its inode,
 // times and rights (as install -C does), so that a run that changes nothing reports no change.
 [[nodiscard]] Saved SaveChangedConfigFile(const std::string& path, std::string_view bytes,
-                                          const WaitForFile& pause = {},
-                                          const FileRights& rights = {});
+                                          const filereplace::Pause& pause = {},
+                                          const filereplace::Rights& rights = {});
 
 // What CreateConfigFile did: a taken name is an answer, not a failure.
 enum class NewFile { Created, NameTaken };
@@ -58,7 +50,7 @@ enum class NewFile { Created, NameTaken };
 // anything: NameTaken, with nothing written, when the name is taken (even by a link that leads
 // nowhere), before or during the save. Throws SaveError as SaveConfigFile does.
 [[nodiscard]] NewFile CreateConfigFile(const std::string& path, std::string_view bytes,
-                                       const FileRights& rights = {});
+                                       const filereplace::Rights& rights = {});
 
 // The eight values of the config.php at `path`, as stored (see ReadConfigText), read as a save
 // would find the file: links only of this user or the administrator, a regular file only, at most

@@ -38,3 +38,11 @@ inline constexpr FieldFacts kFieldFacts[] = {
 };
 
 inline constexpr char kWindowTitle[] = "Orvane - Config.php Build";
+
+// The values the window and --write start from, as the file stores them.
+inline orvane::ConfigValues StartupValues() {
+    orvane::ConfigValues values;
+    for (const FieldFacts& facts : kFieldFacts)
+        values[facts.field] = facts.startupText;
+    return values;
+}

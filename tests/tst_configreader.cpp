@@ -29,7 +29,7 @@ namespace {
 
 // The start-up file as the tool writes it, with `from` replaced by `to` once.
 std::string Edited(std::string_view from, std::string_view to) {
-    std::string text = BuildConfigText(ConfigValues::StartupValues());
+    std::string text = BuildConfigText(StartupValues());
     const std::size_t at = text.find(from);
     if (at == std::string::npos)
         qFatal("the start-up file lacks %s", std::string(from).c_str());
@@ -57,7 +57,7 @@ void TestConfigReader::everyShapeOfValueReadsBack_data() {
 void TestConfigReader::everyShapeOfValueReadsBack() {
     QFETCH(QByteArray, value);
     for (const FieldFacts& facts : kFieldFacts) {
-        ConfigValues values = ConfigValues::StartupValues();
+        ConfigValues values = StartupValues();
         values[facts.field] = value.toStdString();
         const ConfigValues read = ReadConfigText(BuildConfigText(values), "config.php");
         for (Field field : kAllFields)
@@ -73,8 +73,7 @@ void TestConfigReader::handEditedCommentsAreAccepted_data() {
         << QByteArray::fromStdString(Edited("?>", "// set up by hand on 2026-12-18\r\n?>"));
     QTest::newRow("the banner gone") << QByteArray::fromStdString(Edited(
         "// +--------------------------------------+\r\n// |     Orvane", "// |     Orvane"));
-    QByteArray lineFeeds =
-        QByteArray::fromStdString(BuildConfigText(ConfigValues::StartupValues()));
+    QByteArray lineFeeds = QByteArray::fromStdString(BuildConfigText(StartupValues()));
     QTest::newRow("line feeds alone") << lineFeeds.replace("\r\n", "\n");
     QTest::newRow("no line end at the end")
         << QByteArray::fromStdString(Edited("\r\n\r\n?>\r\n", "\r\n\r\n?>"));

@@ -34,7 +34,7 @@ class TestConfigText : public QObject {
 
 private slots:
     void startupValuesGiveTheReferenceFile();
-    void startupValues();
+    void fieldDescriptions();
     void creditLines();
     void fileShape_data();
     void fileShape();
@@ -49,19 +49,25 @@ private slots:
 void TestConfigText::startupValuesGiveTheReferenceFile() {
     const std::optional<QByteArray> reference = test::ReferenceFile("startup-config.php");
     QVERIFY(reference.has_value());
-    QCOMPARE(QByteArray::fromStdString(BuildConfigText(ConfigValues::StartupValues())), *reference);
+    QCOMPARE(QByteArray::fromStdString(BuildConfigText(StartupValues())), *reference);
 }
 
-void TestConfigText::startupValues() {
-    const ConfigValues values = ConfigValues::StartupValues();
-    for (const FieldFacts& facts : kFieldFacts)
-        QCOMPARE(values[facts.field], std::string(facts.startupText));
+// Each field's caption, start-up text and secrecy, which the window, the prompts and --help show.
+void TestConfigText::fieldDescriptions() {
+    QCOMPARE(kAllFields.size(), std::size(kFieldFacts));
+    for (std::size_t i = 0; i < kAllFields.size(); ++i) {
+        const FieldFacts& facts = kFieldFacts[i];
+        QCOMPARE(kAllFields[i], facts.field);
+        QCOMPARE(Caption(facts.field), std::string_view(facts.caption));
+        QCOMPARE(StartupText(facts.field), std::string_view(facts.startupText));
+        QCOMPARE(IsSecret(facts.field), facts.masked);
+    }
 }
 
 // Lines 3 to 5: "// |", five spaces, the credit, spaces up to 38 characters, "|". The first
 // credit is also the window's.
 void TestConfigText::creditLines() {
-    const std::vector<std::string> lines = LinesOf(BuildConfigText(ConfigValues::StartupValues()));
+    const std::vector<std::string> lines = LinesOf(BuildConfigText(StartupValues()));
     const std::array<std::string, 3> credits{"Orvane (c) 2005-2026 Orvane Team",
                                              "https://www.orvane.example",
                                              "Written by the Orvane developers"};
@@ -162,7 +168,7 @@ void TestConfigText::valuesLandInTheirAssignments() {
         QVERIFY(lines.at(std::size_t(blank - 1)).empty());
 
     // One value changed among the start-up ones changes its own line alone.
-    ConfigValues changed = ConfigValues::StartupValues();
+    ConfigValues changed = StartupValues();
     changed[Field::Host] = "db.example";
     std::vector<std::string> expectedLines = LinesOf(startup);
     expectedLines.at(37) = R"($dbhost     = "db.example";   // You database host;)";
@@ -171,7 +177,7 @@ void TestConfigText::valuesLandInTheirAssignments() {
     QCOMPARE(changedLines.size(), expectedLines.size());
     for (std::size_t i = 0; i < changedLines.size(); ++i)
         QCOMPARE(changedLines[i], expectedLines[i]);
-    QCOMPARE(QByteArray::fromStdString(BuildConfigText(ConfigValues::StartupValues())), *reference);
+    QCOMPARE(QByteArray::fromStdString(BuildConfigText(StartupValues())), *reference);
 }
 
 void TestConfigText::encodingKeepsEveryCharacter() {

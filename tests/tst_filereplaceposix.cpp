@@ -161,7 +161,7 @@ void TestFileReplacePosix::askedRightsReplaceTheFilesOwn() {
     const ino_t before = StatusOf(path).st_ino;
     const mode_t umaskBefore = ::umask(0077);
     const auto restoreUmask = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
-    const FileRights rights{65534u, 0644u};
+    const filereplace::Rights rights{65534u, 0644u};
     if (createOnly)
         QCOMPARE(CreateConfigFile(path.toStdString(), Bytes(kText), rights), NewFile::Created);
     else

@@ -88,7 +88,7 @@ struct CountedPause {
     int calls = 0;
     std::function<void()> first;
 
-    WaitForFile hook() {
+    filereplace::Pause hook() {
         return [this](std::chrono::milliseconds) {
             if (calls++ == 0 && first)
                 first();

@@ -44,7 +44,7 @@ using Values = std::map<Field, std::string>;
 
 // The file for the start-up values with some of them replaced.
 QByteArray ExpectedFile(const Values& changes = {}, bool allEmpty = false) {
-    ConfigValues config = ConfigValues::StartupValues();
+    ConfigValues config = StartupValues();
     if (allEmpty)
         config = ConfigValues();
     for (const auto& [field, value] : changes)

@@ -97,7 +97,7 @@ void TestPhpRoundTrip::hostileValues() {
     // Each value in every field, and the start-up values around it in a second file.
     ConfigValues everywhere;
     everywhere.Fill(value.toStdString());
-    ConfigValues one = ConfigValues::StartupValues();
+    ConfigValues one = StartupValues();
     one[Field::Password] = value.toStdString();
     CheckWithPhp({everywhere, one});
 }
@@ -135,7 +135,7 @@ void TestPhpRoundTrip::valueStartingWithByteOrderMarkReachesPhp() {
         QFAIL(error.what());
     }
     QCOMPARE(QByteArray::fromStdString(value), QByteArray("\xEF\xBB\xBFpw"));
-    ConfigValues values = ConfigValues::StartupValues();
+    ConfigValues values = StartupValues();
     values[Field::Password] = value;
     CheckWithPhp({values});
 }

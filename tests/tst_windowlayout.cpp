@@ -164,7 +164,11 @@ void TestWindowLayout::headingsAndCaptions() {
             .arg(bold ? "bold" : "regular");
     };
     QStringList texts;
-    for (const ShadowText* text : panel->ShadowTexts()) {
+    for (const DecoratedPanel::Decoration& decoration : panel->Decorations()) {
+        const auto* const* shadowText = std::get_if<const ShadowText*>(&decoration);
+        if (shadowText == nullptr)
+            continue;
+        const ShadowText* text = *shadowText;
         QVERIFY(text->Font().italic());
         QCOMPARE(text->Font().pixelSize(), 11);
         QCOMPARE(QFontInfo(text->Font()).family(), QStringLiteral("Tahoma"));

@@ -102,8 +102,8 @@ private slots:
     void sameBytesAsTheWindow();
     void inputEndingBeforeAPasswordIsRefused_data();
     void inputEndingBeforeAPasswordIsRefused();
-    void optionsThatWriteNothingAreUsageErrors_data();
-    void optionsThatWriteNothingAreUsageErrors();
+    void usageErrors_data();
+    void usageErrors();
     void wideInputIsRefused_data();
     void wideInputIsRefused();
     void helpShowsThisSystemsWay_data();
@@ -111,8 +111,6 @@ private slots:
     void verboseNamesTheFileInUtf8WhenRedirected();
     void updateChangesWhatItNamesAndReadPrintsTheValues();
 #ifdef Q_OS_WIN
-    void modeIsAUsageErrorOnWindows_data();
-    void modeIsAUsageErrorOnWindows();
     void namesThatWindowsWouldChangeAreRefused_data();
     void namesThatWindowsWouldChangeAreRefused();
     void windowProgramAnswersOnTheConsoleProgramsHandles_data();
@@ -384,11 +382,37 @@ void TestWriteCommand::inputEndingBeforeAPasswordIsRefused() {
     }
 }
 
-// Beside --write, whatever would end the tool without writing the file is a usage error, so
-// that a script never takes it for a written file.
-void TestWriteCommand::optionsThatWriteNothingAreUsageErrors_data() {
+// Every command line that the tool refuses as written: status 2, the reason, then the usage line,
+// and nothing written, before any password is read. Beside --write, whatever would end the tool
+// without writing the file is one too, so that a script never takes it for a written file.
+void TestWriteCommand::usageErrors_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error");
+    const QString passwords =
+        ": passwords are not taken from the command line, where other users can read them. Give "
+        "the passwords on standard input, one line each (database, admin, add-member), or type "
+        "them at the prompts.";
+    QTest::newRow("a password option") << QStringList{"--write", "c.php", "--database-password"}
+                                       << "--database-password" + passwords;
+    QTest::newRow("a password option with its value")
+        << QStringList{"--write", "c.php", "--admin-password=s3cret"}
+        << "--admin-password" + passwords;
+    QTest::newRow("a password option with one dash")
+        << QStringList{"--write", "c.php", "-add-member-password"}
+        << "--add-member-password" + passwords;
+    QTest::newRow("a password option with a separate value")
+        << QStringList{"--write", "c.php", "--database-password", "s3cret"}
+        << "--database-password" + passwords;
+    QTest::newRow("a password option without --write")
+        << QStringList{"--admin-password"} << "--admin-password" + passwords;
+    QTest::newRow("--write without a path")
+        << QStringList{"--write", ""} << "--write needs the path of the file to write.";
+    QTest::newRow("--write with a missing value")
+        << QStringList{"--write"} << "Missing value after '--write'.";
+    QTest::newRow("a second path")
+        << QStringList{"--write", "c.php", "other.php"} << "Unexpected argument 'other.php'.";
+    QTest::newRow("an unknown option") << QStringList{"--write", "c.php", "--no-such-option"}
+                                       << "Unknown option 'no-such-option'.";
     QTest::newRow("-v") << QStringList{"--write", "c.php", "-v"}
                         << "--version cannot be used with --write.";
     QTest::newRow("--version") << QStringList{"--version", "--write", "c.php"}
@@ -399,6 +423,8 @@ void TestWriteCommand::optionsThatWriteNothingAreUsageErrors_data() {
                         << "--help cannot be used with --write.";
     QTest::newRow("--help-all") << QStringList{"--write", "c.php", "--help-all"}
                                 << "--help-all cannot be used with --write.";
+    QTest::newRow("--read") << QStringList{"--write", "c.php", "--read", "c.php"}
+                            << "--read cannot be used with --write.";
     QTest::newRow("--force to standard output")
         << QStringList{"--write", "-", "--force"}
         << "--force cannot be used when writing to standard output (-).";
@@ -408,6 +434,9 @@ void TestWriteCommand::optionsThatWriteNothingAreUsageErrors_data() {
     QTest::newRow("--group to standard output")
         << QStringList{"--write", "-", "--group", "0"}
         << "--group cannot be used when writing to standard output (-).";
+    QTest::newRow("--update to standard output")
+        << QStringList{"--write", "-", "--update"}
+        << "--update cannot be used when writing to standard output (-).";
     QTest::newRow("mode not octal")
         << QStringList{"--write", "c.php", "--mode", "0648"}
         << "--mode takes permissions as install -m does, such as 640 or u=rw,g=r, not '0648'.";
@@ -417,21 +446,59 @@ void TestWriteCommand::optionsThatWriteNothingAreUsageErrors_data() {
     QTest::newRow("mode with an unknown letter")
         << QStringList{"--write", "c.php", "--mode=u=rwq"}
         << "--mode takes permissions as install -m does, such as 640 or u=rw,g=r, not 'u=rwq'.";
+    QTest::newRow("--new-password without --update")
+        << QStringList{"--write", "c.php", "--new-password", "admin"}
+        << "--new-password is used only with --update.";
+    QTest::newRow("--new-password of no password")
+        << QStringList{"--write", "c.php", "--update", "--new-password", "root"}
+        << "--new-password takes database, admin or add-member, not 'root'.";
+    QTest::newRow("--force without --write")
+        << QStringList{"--force"} << "--force is used only with --write.";
     QTest::newRow("--mode without --write")
         << QStringList{"--mode", "640"} << "--mode is used only with --write.";
+    QTest::newRow("a value option without --write")
+        << QStringList{"--table-prefix=x_"} << "--table-prefix is used only with --write.";
+    QTest::newRow("--help with --read")
+        << QStringList{"--read", "c.php", "--help"} << "--help cannot be used with --read.";
+    QTest::newRow("--read without a path")
+        << QStringList{"--read", ""} << "--read needs the path of the file to read.";
+#ifdef Q_OS_WIN
+    // A Windows file takes its rights from its folder.
+    const QString reason = ": Windows files take their rights from their folder, not from a mode.";
+    QTest::newRow("--mode, octal")
+        << QStringList{"--write", "c.php", "--mode", "640"} << "--mode 640" + reason;
+    QTest::newRow("--mode in letters, with --force")
+        << QStringList{"--write", "c.php", "--force", "--mode=u=rw,g=r"} << "--mode 640" + reason;
+    QTest::newRow("--mode without bits")
+        << QStringList{"--write", "c.php", "--mode", "0"} << "--mode 000" + reason;
+    QTest::newRow("--group, before --mode")
+        << QStringList{"--write", "c.php", "--group", "users", "--mode", "600"}
+        << QStringLiteral("--group users: Windows files have no such group.");
+#else
+    QTest::newRow("a group that does not exist")
+        << QStringList{"--write", "c.php", "--group", "no-such-group-here"}
+        << QStringLiteral("--group no-such-group-here: there is no such group.");
+#endif
 }
 
-void TestWriteCommand::optionsThatWriteNothingAreUsageErrors() {
+void TestWriteCommand::usageErrors() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, error);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const ToolRun run = RunTool(arguments, "a\nb\nc\n", dir.path());
+    QVERIFY(WriteFileBytes(dir.filePath("c.php"), "old"));
+    const QByteArray input = "a\nb\nc\n";
+    const ToolRun run = RunTool(arguments, input, dir.path());
     QCOMPARE(run.status, 2);
     QCOMPARE(run.out, QByteArray());
-    QVERIFY2(run.err.startsWith("orvane-config: " + error + kLineEnd), qPrintable(run.err));
-    QVERIFY2(run.err.contains(QStringLiteral("Usage: ")), qPrintable(run.err));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    const QStringList lines = run.err.split(kLineEnd);
+    QCOMPARE(lines.size(), 3); // the reason, the usage line and the end of that line
+    QCOMPARE(lines[0], "orvane-config: " + error);
+    QVERIFY2(lines[1].startsWith("Usage: ") && lines[1].endsWith(" [options]"),
+             qPrintable(lines[1]));
+    QCOMPARE(lines[2], QString());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"c.php"});
+    ORVANE_COMPARE_FILE(dir.filePath("c.php"), QByteArray("old"));
 }
 
 // UTF-16 (what PowerShell 5's ">" and Out-File write) holds NUL bytes: refused, saying which
@@ -522,35 +589,6 @@ void TestWriteCommand::verboseNamesTheFileInUtf8WhenRedirected() {
 }
 
 #ifdef Q_OS_WIN
-// A Windows file takes its rights from its folder: --mode is refused as --group is, before any
-// password is read (no input is given here).
-void TestWriteCommand::modeIsAUsageErrorOnWindows_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("error");
-    const QString reason = ": Windows files take their rights from their folder, not from a mode.";
-    QTest::newRow("octal") << QStringList{"--write", "c.php", "--mode", "640"}
-                           << "--mode 640" + reason;
-    QTest::newRow("letters, with --force")
-        << QStringList{"--write", "c.php", "--force", "--mode=u=rw,g=r"} << "--mode 640" + reason;
-    QTest::newRow("no bits") << QStringList{"--write", "c.php", "--mode", "0"}
-                             << "--mode 000" + reason;
-    QTest::newRow("--group first")
-        << QStringList{"--write", "c.php", "--group", "users", "--mode", "600"}
-        << QStringLiteral("--group users: Windows files have no such group.");
-}
-
-void TestWriteCommand::modeIsAUsageErrorOnWindows() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, error);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const ToolRun run = RunTool(arguments, {}, dir.path());
-    QCOMPARE(run.err, "orvane-config: " + error + kLineEnd);
-    QCOMPARE(run.status, 2);
-    QCOMPARE(run.out, QByteArray());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
-}
-
 // Windows would save these under another name (dots and spaces dropped) or as a stream of
 // another file: refused before any password is read (no input is given here).
 void TestWriteCommand::namesThatWindowsWouldChangeAreRefused_data() {

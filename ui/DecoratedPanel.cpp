@@ -39,20 +39,13 @@ void DecoratedPanel::AddShadowText(const QString& text, const QFont& font, const
     decorations_.emplace_back(&texts_.emplace_back(text, font, colour, shadow, rect));
 }
 
-std::vector<const ShadowText*> DecoratedPanel::ShadowTexts() const {
-    std::vector<const ShadowText*> texts;
-    for (const ShadowText& text : texts_)
-        texts.push_back(&text);
-    return texts;
-}
-
 void DecoratedPanel::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect dirty = event->rect();
     const QPalette& colours = palette();
     const int colourDepth = depth();
-    for (const auto& decoration : decorations_) {
+    for (const Decoration& decoration : Decorations()) {
         std::visit(Overloaded{
                        [&](const Groove& groove) {
                            if (dirty.intersects(groove.rect))

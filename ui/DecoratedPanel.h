@@ -27,13 +27,6 @@ public:
     void AddShadowText(const QString& text, const QFont& font, const QColor& colour,
                        const QColor& shadow, const QRect& rect);
 
-    // The shadowed texts, in the order in which they were added.
-    std::vector<const ShadowText*> ShadowTexts() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
     struct Groove {
         QRect rect;
     };
@@ -41,7 +34,16 @@ private:
         Qt::Orientation orientation;
         QRect rect;
     };
-    std::vector<std::variant<Groove, Separator, const ShadowText*>> decorations_;
+    using Decoration = std::variant<Groove, Separator, const ShadowText*>;
+
+    // What the panel paints, in the order in which it paints it.
+    const std::vector<Decoration>& Decorations() const { return decorations_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<Decoration> decorations_;
     std::list<ShadowText> texts_; // a QTextLayout stays where it was made
 };
 

@@ -10,14 +10,14 @@ constexpr QRgb kFieldFocus = 0xF7F7F7;
 constexpr QRgb kPasswordFocus = 0xFFE8E9;
 
 constexpr std::array<FieldRow, kFieldCount> kRows{{
-    {Field::Host, "databaseHostField", 40, false, kFieldFocus},
-    {Field::Name, "databaseNameField", 72, false, kFieldFocus},
-    {Field::User, "databaseUsernameField", 104, false, kFieldFocus},
-    {Field::Password, "databasePasswordField", 136, true, kPasswordFocus},
-    {Field::AdminUser, "adminUsernameField", 192, false, kFieldFocus},
-    {Field::AdminPassword, "adminPasswordField", 224, true, kPasswordFocus},
-    {Field::AddMemberPassword, "addMemberPasswordField", 280, true, kPasswordFocus},
-    {Field::TablePrefix, "tablePrefixField", 336, false, kFieldFocus},
+    {Field::Host, "databaseHostField", 40},
+    {Field::Name, "databaseNameField", 72},
+    {Field::User, "databaseUsernameField", 104},
+    {Field::Password, "databasePasswordField", 136},
+    {Field::AdminUser, "adminUsernameField", 192},
+    {Field::AdminPassword, "adminPasswordField", 224},
+    {Field::AddMemberPassword, "addMemberPasswordField", 280},
+    {Field::TablePrefix, "tablePrefixField", 336},
 }};
 static_assert(InFieldOrder(kRows));
 
@@ -25,6 +25,10 @@ static_assert(InFieldOrder(kRows));
 
 const FieldRow& Row(Field field) {
     return kRows[IndexOf(field)];
+}
+
+QRgb FocusColour(Field field) {
+    return IsSecret(field) ? kPasswordFocus : kFieldFocus;
 }
 
 } // namespace orvane

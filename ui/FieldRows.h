@@ -8,16 +8,17 @@
 
 namespace orvane {
 
-// A value's row in the left panel: the object name of its entry field, the row's top within
-// the panel, and how the field behaves.
+// A value's place in the left panel: the object name of its entry field and the row's top
+// within the panel.
 struct FieldRow {
     Field field;
     const char* objectName;
     int top;
-    bool masked; // a password: its field shows mask characters
-    QRgb focusColour;
 };
 
 const FieldRow& Row(Field field);
+
+// The colour of a field that has the focus: a secret's is pink.
+QRgb FocusColour(Field field);
 
 } // namespace orvane

@@ -166,7 +166,7 @@ void MainWindow::SaveWaitingResponsively(const QString& path, const std::string&
         }
     });
     bool abandoned = false;
-    const WaitForFile wait = [&](std::chrono::milliseconds step) {
+    const filereplace::Pause wait = [&](std::chrono::milliseconds step) {
         if (!inputsOff) {
             // The focus rests on the window itself meanwhile: as the inputs go off it would pass
             // on to X, and Enter or Space (a second tap of the dialog's Enter) would end the

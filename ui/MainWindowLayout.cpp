@@ -162,7 +162,8 @@ void MainWindow::CreateControls() {
                                    kRowCaption.translated(0, row.top));
 
         const std::size_t section = HeadingAbove(row.top);
-        auto* field = new FlatEdit(QColor::fromRgb(row.focusColour), row.masked, sections[section]);
+        auto* field =
+            new FlatEdit(QColor::fromRgb(FocusColour(value)), IsSecret(value), sections[section]);
         field->setObjectName(QLatin1String(row.objectName));
         field->setAccessibleName(caption);
         field->setGeometry(
