@@ -5,6 +5,9 @@
 # (writing its files into DIR), exports DISPLAY and QT_QPA_PLATFORM=xcb, and sets xvfb_pid;
 # stop_xvfb ends it. wait_for_window TITLE prints the id of the first visible window whose name
 # is exactly TITLE, waiting up to 20 seconds.
+# shellcheck source=scripts/test-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/test-lib.sh"
+
 start_xvfb() {
     local dir=$1
     exec 9>"$dir/display"
@@ -13,8 +16,7 @@ start_xvfb() {
     Xvfb -displayfd 9 -noreset -screen 0 1400x900x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 9>&-
-    for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
-    if [ ! -s "$dir/display" ]; then
+    if ! wait_until 10 test -s "$dir/display"; then
         echo "Xvfb did not start: $(cat "$dir/xvfb.log")" >&2
         return 1
     fi
@@ -29,19 +31,18 @@ stop_xvfb() {
 }
 
 wait_for_window() {
-    local pattern id deadline=$((SECONDS + 20))
+    local pattern
     # The title as a regular expression that matches only itself.
     # shellcheck disable=SC2016 # the $ is one of the characters escaped, not an expansion
     pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        # A window that closes while xdotool looks at it (Wine opens and closes some at start)
-        # ends xdotool with BadWindow; then it looks again.
-        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    wait_until 20 first_window_named "$pattern"
+}
+
+# first_window_named PATTERN: prints the first visible window whose name matches PATTERN, or is
+# false. A window that closes while xdotool looks at it (Wine opens and closes some at start)
+# ends xdotool with BadWindow; then there is none this time.
+first_window_named() {
+    local id
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    [ -n "$id" ] && echo "$id"
 }

@@ -15,8 +15,8 @@ import sys
 
 import pyatspi
 
-from atspi_support import (MAIN_WINDOW_ROLES, TITLE, check, drive, failures, showing,
-                           start_tool, text_of, walk)
+from atspi_support import MAIN_WINDOW_ROLES, TITLE, drive, showing, start_tool, text_of, walk
+from harness import check, fail
 
 # The eight fields in window order: name (the caption beside the field), AT-SPI role, start-up
 # text (None for a password, whose text is masked).
@@ -158,18 +158,18 @@ def check_tree(application):
             continue
         role = node.getRoleName()
         if role == "separator":
-            failures.append(f"a separator is in the tree: {describe(node)}")
+            fail(f"a separator is in the tree: {describe(node)}")
         elif role in DECORATION_ROLES and node.childCount == 0 and not node.name:
-            failures.append(f"an empty {role} is in the tree: {describe(node)}")
+            fail(f"an empty {role} is in the tree: {describe(node)}")
         elif node.getState().contains(pyatspi.STATE_FOCUSABLE) and not node.name:
-            failures.append(f"a control without a name: {describe(node)}")
+            fail(f"a control without a name: {describe(node)}")
 
 
 def main():
     process = start_tool(sys.argv[1], dict(os.environ, QT_ACCESSIBILITY="1"),
                          stdout=subprocess.DEVNULL)
-    drive(process, check_tree, "accessibility: every check holds")
+    return drive(process, "accessibility: the tree as a screen reader sees it", check_tree)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,44 +1,19 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Orvane Config Builder developers
 """What the AT-SPI drivers share: starting the tool with the toolkit's AT-SPI bridge on, finding
-it on the accessibility bus, walking and reading its nodes, and one way to fail. A check that
-does not hold is kept and the driver goes on; a step that later steps need raises Failure. At
-the end each of them is printed on standard error as "FAIL: ...", and the driver exits 1."""
+it on the accessibility bus, walking and reading its nodes, and driving it as a case of
+harness.py's."""
 import subprocess
-import sys
-import time
 
 import pyatspi
+
+from harness import Failure, exit_status, run_case, wait_for
 
 TITLE = "Orvane - Config.php Build"
 # How a screen reader may announce the main window.
 MAIN_WINDOW_ROLES = {"frame", "window"}
-
-failures = []
-
-
-class Failure(Exception):
-    """A step failed, and the steps after it cannot run without it."""
-
-
-def check(condition, message):
-    """Keeps `message` as a failure unless `condition` holds; returns the condition."""
-    if not condition:
-        failures.append(message)
-    return condition
-
-
-def wait_for(condition, seconds, what):
-    """Returns condition()'s first true result, polling until the deadline; raises Failure with
-    `what` at the deadline."""
-    deadline = time.monotonic() + seconds
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure(f"{what} (waited {seconds} s)")
-        time.sleep(0.05)
+# How much of what the tool printed a failed case shows.
+LOG_LIMIT = 1 << 16
 
 
 def showing(node):
@@ -82,28 +57,26 @@ def find_application(process, seconds=30):
     return wait_for(application, seconds, "the tool did not appear on the accessibility bus")
 
 
-def drive(process, steps, done, log=None):
-    """Runs steps(application) on the started tool, ends the tool if it still runs, and reports.
-    On any failure, what the tool printed follows (from `log`, if it printed there) and the
-    driver exits 1; else `done` is printed."""
-    try:
-        steps(find_application(process))
-    except Failure as failure:
-        failures.append(str(failure))
-    finally:
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait(timeout=30)
-    if not failures:
-        print(done)
-        return
-    for failure in failures:
-        print(f"FAIL: {failure}", file=sys.stderr)
-    if log is not None:
+def end_tool(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(timeout=30)
+
+
+def drive(process, name, steps, log=None):
+    """Runs steps(application) on the started tool as the case `name`, and ends the tool if it
+    still runs. When the case fails, what the tool printed follows (from `log`, if it printed
+    there). Returns the driver's exit status."""
+    def case():
+        try:
+            steps(find_application(process))
+        finally:
+            end_tool(process)
+    if run_case(name, case) == "FAIL" and log is not None:
         with open(log, encoding="utf-8", errors="replace") as printed:
-            print(f"The tool printed:\n{printed.read()}", file=sys.stderr)
-    sys.exit(1)
+            print(f"The tool printed:\n{printed.read(LOG_LIMIT)}", flush=True)
+    return exit_status()

@@ -1,18 +1,17 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Orvane Config Builder developers
-"""What the saving tests share: their report of failed checks and skipped cases, running
-save_driver (as root, as nobody or as an ordinary user, under strace or in a namespace), file
-systems made and removed by the test, a FUSE mirror without O_TMPFILE, locks held by another
-process, and reading a file back with PHP."""
+"""What the saving tests share: running save_driver (as root, as nobody or as an ordinary user,
+under strace or in a namespace), file systems made and removed by the test, a FUSE mirror without
+O_TMPFILE and locks held by another process. Their checks, skips and waits are harness.py's."""
 import contextlib
-import json
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
+
+from harness import fail, in_ci
 
 NOBODY = 65534
 AS_NOBODY = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"]
@@ -30,45 +29,10 @@ CALL = re.compile(r"^(?:\[pid +\d+\] )?(?:\d+ +)?([a-z0-9_]+)\((.*)\) += (-?\d+|
 # The C library's own texts: a refusal of the tool's own says something else.
 SYSTEM_TEXTS = {os.strerror(code) for code in range(1, 134)}
 
-# Every failed check of the run, in order; a driver exits 1 when there is any.
-failures = []
-
-
-class Skip(Exception):
-    """A case that cannot run here (a missing kernel feature or program); the reason is printed."""
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL:", text if len(text) < 700 else text[:700] + " ...", flush=True)
-
-
-def check(condition, text):
-    """Fails with `text` unless `condition` holds; returns the condition."""
-    if not condition:
-        fail(text)
-    return condition
-
-
-def run_case(name, case):
-    """Runs one case and prints how it ended: "pass", "FAIL" or "skip (reason)", which it
-    returns. An exception fails the case without hiding the cases after it."""
-    before = len(failures)
-    try:
-        case()
-        result = "pass" if len(failures) == before else "FAIL"
-    except Skip as reason:
-        result = f"skip ({reason})"
-    except Exception as error:  # one broken case does not hide the others
-        fail(f"{name}: {error!r}")
-        result = "FAIL"
-    print(f"{result:>6}  {name}", flush=True)
-    return result
-
 
 def fail_unless_root_in_ci(what):
     """Cases that need root fail in CI rather than pass unseen."""
-    if os.geteuid() != 0 and "CI" in os.environ:
+    if os.geteuid() != 0 and in_ci():
         fail(f"{what} is run as root in CI")
 
 
@@ -204,39 +168,6 @@ def lsattr_flags(path):
     """The inode flags as lsattr prints them, e.g. "---d---A---S"."""
     out = run(["lsattr", "-d", path]).stdout.decode()
     return out.split()[0]
-
-
-def wait_for(condition, seconds, what):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.01)
-    raise TimeoutError(f"gave up waiting for {what}")
-
-
-# Includes a file as a web server would, and reports what it printed and the variables it set.
-PHP_READER = r"""
-ob_start();
-include $argv[1];
-$printed = ob_get_clean();
-$vars = get_defined_vars();
-unset($vars['argv'], $vars['argc'], $vars['printed'], $vars['_GET'], $vars['_POST'],
-      $vars['_COOKIE'], $vars['_FILES'], $vars['_SERVER'], $vars['_ENV'], $vars['_REQUEST']);
-echo json_encode(['printed' => $printed, 'vars' => $vars]);
-"""
-
-
-def php_reading(path):
-    """What PHP prints when it includes the file, and the variables it then holds; None if PHP
-    does not parse it (which is harmless: the page fails and shows nothing of the file)."""
-    result = subprocess.run(["php", "-d", "display_errors=stderr", "-r", PHP_READER, "--", path],
-                            capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
-    try:
-        return json.loads(result.stdout.decode("utf-8", "replace"))
-    except ValueError:
-        return None if result.returncode != 0 else {"printed": result.stdout.decode(), "vars": {}}
 
 
 def give_to(uid, *paths):

@@ -9,7 +9,7 @@ interface and buttons are pressed through their Press action, by accessible name
 only. It types into two fields, saves into a missing folder and reads the error box, saves
 again into a new file (read back with PHP), then closes the window with X.
 
-Usage: wayland_window.py <orvane-config> <read-config.php> <work folder>
+Usage: wayland_window.py <orvane-config> <work folder>
 Run inside dbus-run-session, with WAYLAND_DISPLAY and QT_QPA_PLATFORM=wayland set. Exits 0
 when every step holds, 1 at the first that does not.
 """
@@ -17,8 +17,8 @@ import os
 import subprocess
 import sys
 
-from atspi_support import (MAIN_WINDOW_ROLES, TITLE, Failure, drive, showing, start_tool, text_of,
-                           wait_for, walk)
+from atspi_support import MAIN_WINDOW_ROLES, TITLE, drive, showing, start_tool, text_of, walk
+from harness import Failure, config_values, wait_for
 
 DIALOG_TITLE = "config.php"
 
@@ -99,11 +99,7 @@ def save_through_dialog(application, window, button, path):
     return proposed
 
 
-def hex_lines(values):
-    return [value.encode("utf-8").hex() for value in values]
-
-
-def run(application, reader, work, process):
+def run(application, work, process):
     window = wait_for(lambda: top_level(application, MAIN_WINDOW_ROLES, TITLE), 30,
                       "the tool's window did not appear on the accessibility bus")
     frames = [child for child in application if child is not None]
@@ -155,10 +151,10 @@ def run(application, reader, work, process):
              f"no file was saved; the folder holds {os.listdir(site)}")
     if os.listdir(site) != ["settings.php"]:
         raise Failure(f"the folder holds {os.listdir(site)}")
-    read_back = subprocess.run(["php", "-n", reader, saved], check=True, capture_output=True,
-                               text=True).stdout.splitlines()
-    if read_back != hex_lines(EXPECTED_VALUES):
-        raise Failure(f"PHP read back {read_back}, expected {hex_lines(EXPECTED_VALUES)}")
+    read_back = config_values(saved)
+    expected = [value.encode("utf-8") for value in EXPECTED_VALUES]
+    if read_back != expected:
+        raise Failure(f"PHP read back {read_back}, expected {expected}")
 
     # X ends the tool, with exit status 0.
     press(window, "Close")
@@ -171,16 +167,16 @@ def run(application, reader, work, process):
 
 
 def main():
-    tool, reader, work = (os.path.abspath(argument) for argument in sys.argv[1:4])
+    tool, work = (os.path.abspath(argument) for argument in sys.argv[1:3])
     environment = dict(os.environ)
     environment.pop("DISPLAY", None)
     log = os.path.join(work, "tool.log")
     with open(log, "wb") as printed:
         process = start_tool(tool, environment, cwd=work, stdout=printed, stderr=printed)
-    drive(process, lambda application: run(application, reader, work, process),
-          "wayland window: typed, read the error box, saved through the dialog, closed with X",
-          log)
+    return drive(process,
+                 "wayland window: typed, read the error box, saved through the dialog, "
+                 "closed with X", lambda application: run(application, work, process), log)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -18,10 +18,10 @@ import sys
 import termios
 import time
 
+from harness import Failure, config_values, exit_status, fail, run_case, wait_for
+
 TOOL, WORK = sys.argv[1], sys.argv[2]
-READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "read-config.php")
 PROMPTS = [b"Database Password: ", b"Admin Password: ", b"Add Member Page Password: "]
-failures = []
 
 # A shell's part: runs the command as the terminal's foreground job, in a process group of its
 # own whose parent stays in the session. The kernel drops Ctrl+Z in a group without such a
@@ -73,16 +73,29 @@ class Terminal:
         os.close(self.slave)
 
     def wait_for(self, text, seconds=20, times=1):
-        deadline = time.monotonic() + seconds
-        while self.shown.count(text) < times:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise TimeoutError(f"{text!r} not shown {times} time(s); shown: {self.shown!r}")
-            if select.select([self.master], [], [], left)[0]:
-                try:
-                    self.shown += os.read(self.master, 4096)
-                except OSError:  # the tool ended and the terminal closed
-                    raise TimeoutError(f"{text!r} not shown {times} time(s); shown: {self.shown!r}")
+        def shown_enough():
+            still_open = self.read_shown()
+            if self.shown.count(text) >= times:
+                return True
+            if not still_open:
+                raise Failure("the tool ended and its terminal closed")
+            return False
+        try:
+            wait_for(shown_enough, seconds, f"{text!r} not shown {times} time(s)")
+        except Failure as failure:
+            raise Failure(f"{failure}; shown: {self.shown!r}") from None
+
+    def read_shown(self):
+        """Adds what the terminal shows by now to `shown`; false once the terminal closed."""
+        while select.select([self.master], [], [], 0)[0]:
+            try:
+                chunk = os.read(self.master, 4096)
+            except OSError:
+                return False
+            if not chunk:
+                return False
+            self.shown += chunk
+        return True
 
     def answer(self, prompts, typed):
         """Types each password at its prompt, ended with Enter as a terminal sends it (CR, made
@@ -115,7 +128,7 @@ class Terminal:
             self.shown += chunk
         return status
 
-    def finish_typed(self, fail, typed):
+    def finish_typed(self, typed):
         """Lets the tool end and checks what every finished prompt run must give: status 0, no
         password shown, the echo back on, and the file holding what was typed as PHP reads it."""
         status = self.finish()
@@ -126,8 +139,9 @@ class Terminal:
                 fail(f"the terminal showed the password {password!r}: {self.shown!r}")
         if not self.echo_is_on():
             fail("echo is still off after the tool ended")
-        if php_passwords(self.path) != typed:
-            fail(f"PHP read {php_passwords(self.path)!r}, typed {typed!r}")
+        read = php_passwords(self.path)
+        if read != typed:
+            fail(f"PHP read {read!r}, typed {typed!r}")
 
 
 def stopped(pid):
@@ -136,32 +150,16 @@ def stopped(pid):
         return stat.read().rsplit(")", 1)[1].split()[0] == "T"
 
 
-def wait_until(condition, what, seconds=20):
-    deadline = time.monotonic() + seconds
-    while not condition():
-        if time.monotonic() > deadline:
-            raise TimeoutError(what)
-        time.sleep(0.05)
-
-
 def php_passwords(path):
-    """The three passwords as PHP reads them from the file (the reader prints values in hex)."""
-    values = subprocess.run(["php", "-n", "-d", "display_errors=stderr", READER, path],
-                            capture_output=True, timeout=20, check=True).stdout.split()
-    return [bytes.fromhex(values[line].decode()) for line in (3, 5, 6)]
+    """The three passwords as PHP reads them from the file."""
+    values = config_values(path)
+    return [values[index] for index in (3, 5, 6)]
 
 
 def case(name):
-    """Runs the function as one case: its failures, and any error that ends it, are recorded
-    under the case's name. The function gets the path of its file and a `fail` to call."""
+    """Runs the function at once as the case `name`; it gets the path of its file."""
     def run(function):
-        def fail(message):
-            failures.append(f"{name}: {message}")
-        try:
-            function(os.path.join(WORK, function.__name__ + ".php"), fail)
-        except (TimeoutError, RuntimeError, subprocess.SubprocessError, OSError, ValueError,
-                IndexError) as error:
-            fail(str(error))
+        run_case(name, lambda: function(os.path.join(WORK, function.__name__ + ".php")))
         return function
     return run
 
@@ -170,13 +168,13 @@ PASSWORDS = [b"typed-secret-1", b" two \"$\\ ", b"dr\xc3\xbc"]
 
 
 @case("typed at the prompts")
-def typed(path, fail):
+def typed(path):
     """The three prompts without echo, the terminal showing nothing but them, and each password
     in its assignment, escaped as PHP needs it."""
     with Terminal(path) as terminal:
         for prompt in terminal.answer(PROMPTS, PASSWORDS):
             fail(f"echo is on at the prompt {prompt!r}")
-        terminal.finish_typed(fail, PASSWORDS)
+        terminal.finish_typed(PASSWORDS)
         expected = b"".join(p + b"\r\n" for p in PROMPTS)
         if terminal.shown != expected:
             fail(f"the terminal showed {terminal.shown!r}, expected {expected!r}")
@@ -190,20 +188,20 @@ def typed(path, fail):
 
 
 @case("standard error elsewhere")
-def quiet_stderr(path, fail):
+def quiet_stderr(path):
     """Standard error elsewhere (2>/dev/null, a log): the prompts still reach the person at the
     terminal, as getpass shows them, and nothing of them goes to standard error."""
     with open(os.path.join(WORK, "prompt-stderr"), "wb+") as error_file, \
             Terminal(path, stderr=error_file) as terminal:
         terminal.answer(PROMPTS, PASSWORDS)
-        terminal.finish_typed(fail, PASSWORDS)
+        terminal.finish_typed(PASSWORDS)
         error_file.seek(0)
         if error_file.read():
             fail("the prompts went to standard error")
 
 
 @case("Ctrl+C")
-def interrupted(path, fail):
+def interrupted(path):
     """Ctrl+C at the second prompt: the tool ends by SIGINT, writes nothing, and echo is back."""
     with Terminal(path) as terminal:
         terminal.answer(PROMPTS[:1], [b"first"])
@@ -236,7 +234,7 @@ def typed_ahead(terminal):
 
 
 @case("a signal from outside")
-def signalled(path, fail):
+def signalled(path):
     """SIGTERM or SIGHUP from another process while a password is half typed: the tool ends by
     that signal, writes nothing, the echo is back, and the typed half is dropped rather than left
     for the shell to show on its command line."""
@@ -260,7 +258,7 @@ def signalled(path, fail):
 
 
 @case("Ctrl+Z")
-def resumed(path, fail):
+def resumed(path):
     """Ctrl+Z at the first prompt of a foreground job, as a shell runs it: the tool stops with
     the echo back on, so that the shell's own line shows what is typed. Continued as fg does it
     (the job still in the foreground, SIGCONT to its group), it hides the echo again and shows
@@ -269,18 +267,16 @@ def resumed(path, fail):
         terminal.wait_for(PROMPTS[0])
         terminal.job = terminal.foreground_job()
         if terminal.job == terminal.process.pid:
-            raise RuntimeError("the tool did not run as a job of its own")
+            raise Failure("the tool did not run as a job of its own")
         os.write(terminal.master, b"\x1a")
-        wait_until(lambda: stopped(terminal.job), "Ctrl+Z did not stop the tool at its prompt")
+        wait_for(lambda: stopped(terminal.job), 20, "Ctrl+Z did not stop the tool at its prompt")
         if not terminal.echo_is_on():
             fail("echo is still off while the tool is stopped")
         os.killpg(terminal.job, signal.SIGCONT)
         terminal.wait_for(PROMPTS[0], times=2)
         for prompt in terminal.answer(PROMPTS, PASSWORDS):
             fail(f"echo is on at the prompt {prompt!r} shown again after fg")
-        terminal.finish_typed(fail, PASSWORDS)
+        terminal.finish_typed(PASSWORDS)
 
 
-for failure in failures:
-    print("FAIL:", failure, file=sys.stderr)
-sys.exit(1 if failures else 0)
+sys.exit(exit_status())
