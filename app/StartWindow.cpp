@@ -11,7 +11,9 @@
 
 #ifdef _WIN32
 #include "config/WideText.h"
+#include "filereplace/windows/UniqueHandle.h"
 
+#include <array>
 #include <windows.h>
 #else
 #include <climits>
@@ -64,16 +66,18 @@ BOOL WINAPI EndWindowToo(DWORD event) {
     return FALSE; // and this program ends as usual
 }
 
+using filereplace::windows::UniqueHandle;
+
 // An inheritable copy of a standard handle, so that the window writes where this program does;
-// nullptr for a handle that is not there.
-HANDLE Inheritable(DWORD which) {
+// none for a handle that is not there.
+UniqueHandle Inheritable(DWORD which) {
     const HANDLE handle = ::GetStdHandle(which);
     HANDLE copy = nullptr;
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
         !::DuplicateHandle(::GetCurrentProcess(), handle, ::GetCurrentProcess(), &copy, 0, TRUE,
                            DUPLICATE_SAME_ACCESS))
-        return nullptr;
-    return copy;
+        return UniqueHandle(nullptr);
+    return UniqueHandle(copy);
 }
 
 } // namespace
@@ -95,23 +99,25 @@ int StartWindow(int, char*[]) {
     // The same command line, so that the window program reads the same arguments; the standard
     // handles go with it, for what it has to say on this console.
     std::wstring commandLine = ::GetCommandLineW();
+    std::array<UniqueHandle, 3> copies{Inheritable(STD_INPUT_HANDLE),
+                                       Inheritable(STD_OUTPUT_HANDLE),
+                                       Inheritable(STD_ERROR_HANDLE)};
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = Inheritable(STD_INPUT_HANDLE);
-    startup.hStdOutput = Inheritable(STD_OUTPUT_HANDLE);
-    startup.hStdError = Inheritable(STD_ERROR_HANDLE);
+    startup.hStdInput = copies[0].Get();
+    startup.hStdOutput = copies[1].Get();
+    startup.hStdError = copies[2].Get();
     PROCESS_INFORMATION process{};
     const bool started = ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
                                           TRUE, 0, nullptr, nullptr, &startup, &process);
     const DWORD error = ::GetLastError();
-    for (const HANDLE copy : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
-        if (copy != nullptr)
-            ::CloseHandle(copy);
-    }
+    // The window has its own copies now.
+    for (UniqueHandle& copy : copies)
+        static_cast<void>(copy.Close());
     if (!started)
         return ReportMissing(int(error));
-    ::CloseHandle(process.hThread);
+    static_cast<void>(UniqueHandle(process.hThread).Close()); // only the process is waited for
     window = process.hProcess;
     ::SetConsoleCtrlHandler(EndWindowToo, TRUE);
     ::WaitForSingleObject(process.hProcess, INFINITE);

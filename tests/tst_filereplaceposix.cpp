@@ -7,6 +7,9 @@
 // does); a case that needs permissions to bite runs in a child process as "nobody".
 #include "config/ConfigReader.h"
 #include "config/SaveConfigFile.h"
+#include "filereplace/ReplaceFile.h"
+#include "filereplace/posix/FileIo.h"
+#include "filereplace/posix/UniqueFd.h"
 #include "tests/PosixTestSupport.h"
 #include "tests/TestSupport.h"
 
@@ -98,6 +101,8 @@ private slots:
     void fullDiskKeepsThePreviousFile();
     void rewriteInPlaceIsBounded_data();
     void rewriteInPlaceIsBounded();
+    void oldBytesAreReadUpToTheLimit_data();
+    void oldBytesAreReadUpToTheLimit();
 };
 
 void TestFileReplacePosix::rewriteInPlaceIsBounded_data() {
@@ -129,6 +134,41 @@ void TestFileReplacePosix::rewriteInPlaceIsBounded() {
     ORVANE_COMPARE_FILE(other, expected);
     QCOMPARE(StatusOf(path).st_ino, before);
     QCOMPARE(FolderEntries(dir.path()), (QStringList{"config.php", "other.php"}));
+}
+
+void TestFileReplacePosix::oldBytesAreReadUpToTheLimit_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("empty") << 0 << true;
+    QTest::newRow("1 MiB less a byte") << (1 << 20) - 1 << true;
+    QTest::newRow("1 MiB") << (1 << 20) << true;
+    QTest::newRow("1 MiB and a byte") << (1 << 20) + 1 << false;
+    QTest::newRow("2 MiB") << (2 << 20) << false;
+}
+
+// The old bytes are read with a bound of their own, which a file that grew after its size was
+// looked at meets: one over the limit is the module's refusal, as on Windows, not a system error.
+void TestFileReplacePosix::oldBytesAreReadUpToTheLimit() {
+    QFETCH(int, size);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.php");
+    QByteArray bytes(size, '#');
+    for (int i = 0; i < size; i += 4096)
+        bytes[i] = char('a' + i / 4096 % 26); // a block out of place would show
+    QVERIFY(WriteFileBytes(path, bytes));
+    const filereplace::posix::UniqueFd fd(::open(NativePath(path).constData(), O_RDONLY));
+    QVERIFY(fd.Valid());
+
+    std::vector<char> old;
+    const std::error_code error = filereplace::posix::ReadAll(fd.Get(), old, 1 << 20);
+    if (read) {
+        QVERIFY2(!error, error.message().c_str());
+        QCOMPARE(QByteArray(old.data(), qsizetype(old.size())), bytes);
+    } else {
+        QCOMPARE(error.category().name(), "orvane.filereplace");
+        QVERIFY(error == filereplace::Refusal::TooLarge);
+    }
 }
 
 // --group and --mode: a new file, one renamed over and one rewritten in place all end with the

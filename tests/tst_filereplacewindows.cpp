@@ -10,6 +10,7 @@
 #include "filereplace/ReplaceFile.h"
 #include "filereplace/windows/FileIo.h"
 #include "filereplace/windows/ReturnBackup.h"
+#include "filereplace/windows/UniqueHandle.h"
 #include "tests/TestSupport.h"
 
 #include <QDir>
@@ -25,11 +26,11 @@
 #include <memory>
 #include <sddl.h>
 #include <thread>
-#include <utility>
 #include <vector>
 #include <windows.h>
 
 using namespace orvane;
+using filereplace::windows::UniqueHandle;
 
 namespace {
 
@@ -61,25 +62,19 @@ public:
             share = 0;
         if (holding == Holding::SharingRead)
             share = FILE_SHARE_READ;
-        handle_ = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle_ = UniqueHandle(::CreateFileW(Wide(path).c_str(), GENERIC_READ, share, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         OVERLAPPED start{};
-        if (holding == Holding::LockingItsStart && open() &&
-            !::LockFileEx(handle_, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start))
+        if (holding == Holding::LockingItsStart && IsOpen() &&
+            !::LockFileEx(handle_.Get(), LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start))
             Release();
     }
-    ~HeldOpen() { Release(); }
-    HeldOpen(const HeldOpen&) = delete;
-    HeldOpen& operator=(const HeldOpen&) = delete;
-    bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool IsOpen() const { return handle_.Valid(); }
     // Lets go of the file, as the other program closing it; its locks go with it.
-    void Release() {
-        if (open())
-            ::CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE));
-    }
+    void Release() { static_cast<void>(handle_.Close()); }
 
 private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    UniqueHandle handle_;
 };
 
 // A save's pause between attempts that counts its calls and, at the first, runs `first` (the
@@ -88,7 +83,7 @@ struct CountedPause {
     int calls = 0;
     std::function<void()> first;
 
-    filereplace::Pause hook() {
+    filereplace::Pause Hook() {
         return [this](std::chrono::milliseconds) {
             if (calls++ == 0 && first)
                 first();
@@ -118,15 +113,15 @@ QStringList OldFileNames(bool hardLinked) {
 // The path of the folder `folder` in another form of GetFinalPathNameByHandleW:
 // VOLUME_NAME_NT (\Device\HarddiskVolume1\...), VOLUME_NAME_GUID (\\?\Volume{...}\...).
 QString FolderPathAs(const QString& folder, DWORD form) {
-    const HANDLE handle =
-        ::CreateFileW(Wide(folder).c_str(), FILE_READ_ATTRIBUTES,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    const UniqueHandle handle(::CreateFileW(Wide(folder).c_str(), FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                            nullptr));
+    if (!handle.Valid())
         return {};
     wchar_t path[4096];
-    const DWORD length = ::GetFinalPathNameByHandleW(handle, path, DWORD(std::size(path)), form);
-    ::CloseHandle(handle);
+    const DWORD length =
+        ::GetFinalPathNameByHandleW(handle.Get(), path, DWORD(std::size(path)), form);
     return length == 0 || length >= std::size(path) ? QString()
                                                     : QString::fromWCharArray(path, int(length));
 }
@@ -136,32 +131,28 @@ QString FolderPathAs(const QString& folder, DWORD form) {
 constexpr ULONGLONG kEarlierMark = 116444736002718281ULL;
 
 bool SetLastAccess(const QString& path, ULONGLONG time) {
-    const HANDLE handle = ::CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
+    const UniqueHandle handle(::CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     const FILETIME access{DWORD(time), DWORD(time >> 32)};
-    const bool set = ::SetFileTime(handle, nullptr, &access, nullptr);
-    ::CloseHandle(handle);
-    return set;
+    return handle.Valid() && ::SetFileTime(handle.Get(), nullptr, &access, nullptr);
 }
 
 using Setup = std::function<QString(const QString& dir)>; // makes the case, returns the path
 
 // The SID of the user that the tests run as, in the system's text form.
 QString UserSid() {
-    HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+    HANDLE opened = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &opened))
         return {};
+    const UniqueHandle token(opened);
     DWORD size = 0;
-    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
     std::vector<BYTE> user(size);
     wchar_t* text = nullptr;
     const bool known =
-        size != 0 && ::GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
+        size != 0 && ::GetTokenInformation(token.Get(), TokenUser, user.data(), size, &size) &&
         ::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text);
-    ::CloseHandle(token);
-    const QString sid = known ? QString::fromWCharArray(text) : QString();
+    QString sid = known ? QString::fromWCharArray(text) : QString();
     ::LocalFree(text);
     return sid;
 }
@@ -177,8 +168,7 @@ QString DaclText(const QString& path) {
     wchar_t* text = nullptr;
     const bool converted = ::ConvertSecurityDescriptorToStringSecurityDescriptorW(
         descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr);
-    const QString sddl =
-        converted ? QString::fromWCharArray(text) : QStringLiteral("unconvertible");
+    QString sddl = converted ? QString::fromWCharArray(text) : QStringLiteral("unconvertible");
     ::LocalFree(text);
     ::LocalFree(descriptor);
     return sddl;
@@ -225,15 +215,12 @@ struct FileIdentity {
 };
 
 std::optional<FileIdentity> IdentityOf(const QString& path) {
-    const HANDLE handle = ::CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return std::nullopt;
+    const UniqueHandle handle(::CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                            nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
-    const bool known = ::GetFileInformationByHandle(handle, &information);
-    ::CloseHandle(handle);
-    if (!known)
+    if (!handle.Valid() || !::GetFileInformationByHandle(handle.Get(), &information))
         return std::nullopt;
     return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
                         information.nFileIndexLow, information.nNumberOfLinks};
@@ -248,7 +235,7 @@ UnixNameFunction WineUnixName() {
 
 QString UnixPath(const QString& path) {
     char* name = WineUnixName()(Wide(path).c_str());
-    const QString text = name ? QString::fromUtf8(name) : QString();
+    QString text = name ? QString::fromUtf8(name) : QString();
     ::HeapFree(::GetProcessHeap(), 0, name);
     return text;
 }
@@ -297,8 +284,11 @@ public:
     }
     LinkFolder(const LinkFolder&) = delete;
     LinkFolder& operator=(const LinkFolder&) = delete;
-    QString path() const { return dir_.path(); }
-    QString filePath(const QString& name) const { return dir_.filePath(name); }
+    // QTemporaryDir's names, as it stands in for one.
+    QString path() const { return dir_.path(); }  // NOLINT(readability-identifier-naming)
+    QString filePath(const QString& name) const { // NOLINT(readability-identifier-naming)
+        return dir_.filePath(name);
+    }
 
 private:
     QTemporaryDir dir_;
@@ -352,15 +342,14 @@ bool MakeJunction(const QString& target, const QString& link) {
     put(4, header, sizeof header);
     put(16, substitute.c_str(), bytes(substitute) + 2);
     put(16 + bytes(substitute) + 2, print.c_str(), bytes(print) + 2);
-    const HANDLE folder =
-        ::CreateFileW(Wide(link).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    UniqueHandle folder(::CreateFileW(Wide(link).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                                      nullptr));
     DWORD returned = 0;
-    const bool made = folder != INVALID_HANDLE_VALUE &&
-                      ::DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, data.data(),
-                                        DWORD(data.size()), nullptr, 0, &returned, nullptr);
-    if (folder != INVALID_HANDLE_VALUE)
-        ::CloseHandle(folder);
+    const bool made =
+        folder.Valid() && ::DeviceIoControl(folder.Get(), FSCTL_SET_REPARSE_POINT, data.data(),
+                                            DWORD(data.size()), nullptr, 0, &returned, nullptr);
+    static_cast<void>(folder.Close()); // before the folder can be removed
     if (!made)
         QDir().rmdir(link);
     return made;
@@ -369,26 +358,25 @@ bool MakeJunction(const QString& target, const QString& link) {
 // Gives the link at `link` itself the owner `sid` (SDDL text), which takes the privilege to
 // restore files (an administrator's) for an owner other than oneself; false without it.
 bool GiveLinkOwner(const QString& link, const QString& sid) {
-    HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
+    HANDLE opened = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &opened))
         return false;
+    const UniqueHandle token(opened);
     TOKEN_PRIVILEGES privileges{1, {{{0, 0}, SE_PRIVILEGE_ENABLED}}};
     const bool enabled =
         ::LookupPrivilegeValueW(nullptr, L"SeRestorePrivilege", &privileges.Privileges[0].Luid) &&
-        ::AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) &&
+        ::AdjustTokenPrivileges(token.Get(), FALSE, &privileges, 0, nullptr, nullptr) &&
         ::GetLastError() == ERROR_SUCCESS;
-    ::CloseHandle(token);
     PSID owner = nullptr;
     if (!enabled || !::ConvertStringSidToSidW(sid.toStdWString().c_str(), &owner))
         return false;
-    const HANDLE handle = ::CreateFileW(
+    const UniqueHandle handle(::CreateFileW(
         Wide(link).c_str(), WRITE_OWNER, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    const bool given = handle != INVALID_HANDLE_VALUE &&
-                       ::SetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, owner,
-                                         nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-    if (handle != INVALID_HANDLE_VALUE)
-        ::CloseHandle(handle);
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+        nullptr));
+    const bool given = handle.Valid() &&
+                       ::SetSecurityInfo(handle.Get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
+                                         owner, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
     ::LocalFree(owner);
     return given;
 }
@@ -469,6 +457,10 @@ private slots:
     void readerSharingEverythingIsNoObstacle();
     void rewriteInPlaceIsBounded_data();
     void rewriteInPlaceIsBounded();
+    void oldBytesAreReadUpToTheLimit_data();
+    void oldBytesAreReadUpToTheLimit();
+    void noHandleIsClosed_data();
+    void noHandleIsClosed();
     void fullDiskKeepsTheOldFile();
     void hardLinkedFileIsRewrittenInPlace_data();
     void hardLinkedFileIsRewrittenInPlace();
@@ -549,7 +541,7 @@ void TestFileReplaceWindows::failureKeepsTheOldFile_data() {
         << Setup([](const QString& dir) { return dir + "/missing/config.php"; })
         << Reason("The system cannot find the path specified", "Path not found");
     QTest::newRow("read-only file") << Setup([](const QString& dir) {
-        const QString path = dir + "/config.php";
+        QString path = dir + "/config.php";
         if (!test::WriteFileBytes(path, kOld))
             return QString();
         ::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY);
@@ -599,7 +591,7 @@ void TestFileReplaceWindows::heldOpenFileIsNotTouched() {
     QVERIFY(MakeOldFile(dir, hardLinked));
     {
         HeldOpen other(path, holding);
-        QVERIFY(other.open());
+        QVERIFY(other.IsOpen());
         QCOMPARE(test::SaveMessage(path, kText),
                  test::CannotCreate(path, "Another program is using the file; try again once it is "
                                           "done"));
@@ -615,7 +607,7 @@ void TestFileReplaceWindows::endedWaitChangesNothing() {
     const QString path = dir.filePath("config.php");
     QVERIFY(MakeOldFile(dir, false));
     HeldOpen other(path);
-    QVERIFY(other.open());
+    QVERIFY(other.IsOpen());
     int calls = 0;
     std::chrono::milliseconds step{0};
     const std::optional<filereplace::Failure> failure = filereplace::Replace(
@@ -654,11 +646,11 @@ void TestFileReplaceWindows::fileHeldForAMomentIsSaved() {
     const QString path = dir.filePath("config.php");
     QVERIFY(MakeOldFile(dir, hardLinked));
     HeldOpen other(path, holding);
-    QVERIFY(other.open());
+    QVERIFY(other.IsOpen());
     CountedPause pause;
     pause.first = [&other] { other.Release(); };
     try {
-        SaveConfigFile(path.toStdString(), kText, pause.hook());
+        SaveConfigFile(path.toStdString(), kText, pause.Hook());
     } catch (const SaveError& error) {
         QFAIL(qPrintable(QString::fromUtf8(error.what())));
     }
@@ -681,7 +673,7 @@ void TestFileReplaceWindows::scannerOpeningAndClosingIsWaitedFor() {
         for (int round = 0; !stop; ++round) {
             {
                 HeldOpen scan(path);
-                holding = holding || scan.open();
+                holding = holding || scan.IsOpen();
                 ::Sleep(round == 0 ? 300 : 20);
             }
             ::Sleep(20);
@@ -709,10 +701,10 @@ void TestFileReplaceWindows::readerSharingEverythingIsNoObstacle() {
     const QString path = dir.filePath("config.php");
     QVERIFY(MakeOldFile(dir, hardLinked));
     HeldOpen reader(path, Holding::SharingAll);
-    QVERIFY(reader.open());
+    QVERIFY(reader.IsOpen());
     CountedPause pause;
     try {
-        SaveConfigFile(path.toStdString(), kText, pause.hook());
+        SaveConfigFile(path.toStdString(), kText, pause.Hook());
     } catch (const SaveError& error) {
         QFAIL(qPrintable(QString::fromUtf8(error.what())));
     }
@@ -754,6 +746,57 @@ void TestFileReplaceWindows::rewriteInPlaceIsBounded() {
     ORVANE_COMPARE_FILE(other, expected);
     QCOMPARE(IdentityOf(path), before);
     QCOMPARE(test::FolderEntries(dir.path()), (QStringList{"config.php", "other.php"}));
+}
+
+void TestFileReplaceWindows::oldBytesAreReadUpToTheLimit_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("empty") << 0 << true;
+    QTest::newRow("1 MiB less a byte") << (1 << 20) - 1 << true;
+    QTest::newRow("1 MiB") << (1 << 20) << true;
+    QTest::newRow("1 MiB and a byte") << (1 << 20) + 1 << false;
+    QTest::newRow("2 MiB") << (2 << 20) << false;
+}
+
+// The reading itself: a file over the limit is the same refusal as on POSIX.
+void TestFileReplaceWindows::oldBytesAreReadUpToTheLimit() {
+    QFETCH(int, size);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.php");
+    QByteArray bytes(size, '#');
+    for (int i = 0; i < size; i += 4096)
+        bytes[i] = char('a' + i / 4096 % 26); // a block out of place would show
+    QVERIFY(test::WriteFileBytes(path, bytes));
+    const UniqueHandle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    QVERIFY(file.Valid());
+
+    std::vector<char> old;
+    const std::error_code error = filereplace::windows::ReadAll(file.Get(), old, 1 << 20);
+    if (read) {
+        QVERIFY2(!error, error.message().c_str());
+        QCOMPARE(QByteArray(old.data(), qsizetype(old.size())), bytes);
+    } else {
+        QCOMPARE(error.category().name(), "orvane.filereplace");
+        QVERIFY(error == filereplace::Refusal::TooLarge);
+    }
+}
+
+void TestFileReplaceWindows::noHandleIsClosed_data() {
+    QTest::addColumn<bool>("null");
+    QTest::newRow("null") << true;
+    QTest::newRow("INVALID_HANDLE_VALUE") << false;
+}
+
+// Win32 calls say "no handle" with either value (OpenProcessToken null, CreateFileW
+// INVALID_HANDLE_VALUE): neither is a handle to close, which would fail.
+void TestFileReplaceWindows::noHandleIsClosed() {
+    QFETCH(bool, null);
+    UniqueHandle none(null ? nullptr : INVALID_HANDLE_VALUE);
+    QVERIFY(!none.Valid());
+    const std::error_code error = none.Close();
+    QVERIFY2(!error, error.message().c_str());
 }
 
 void TestFileReplaceWindows::fullDiskKeepsTheOldFile() {
@@ -1277,13 +1320,13 @@ void TestFileReplaceWindows::saveLeavesNoTemporaryAndRemovesNothing_data() {
                           "again once it is done";
     const auto heldWithoutSharing = [](const QString& path) {
         HeldOpen other(path);
-        return other.open() ? test::SaveMessage(path, kText) : QStringLiteral("not held");
+        return other.IsOpen() ? test::SaveMessage(path, kText) : QStringLiteral("not held");
     };
     const auto waitEnded = [](const QString& path) {
         HeldOpen other(path);
         const std::optional<filereplace::Failure> failure = filereplace::Replace(
             Wide(path), kText, {}, [](std::chrono::milliseconds) { return false; });
-        if (!other.open() || !failure)
+        if (!other.IsOpen() || !failure)
             return QStringLiteral("not held");
         return failure->reason == std::errc::operation_canceled
                    ? QStringLiteral("wait ended")
@@ -1399,10 +1442,10 @@ void TestFileReplaceWindows::newFileGetsTheRightsOfItsFolder() {
     const QString folder = top.filePath("site");
     QVERIFY(::CreateDirectoryW(Wide(folder).c_str(), nullptr));
     const QString plain = folder + "/plain.php";
-    const HANDLE made = ::CreateFileW(Wide(plain).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    QVERIFY(made != INVALID_HANDLE_VALUE);
-    ::CloseHandle(made);
+    UniqueHandle made(::CreateFileW(Wide(plain).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    QVERIFY(made.Valid());
+    QVERIFY(!made.Close());
     const QString folderRights = DaclText(plain);
     QVERIFY2(!folderRights.startsWith("unreadable"), qPrintable(folderRights));
     QVERIFY(WithoutAutoInherited(folderRights) != OwnerOnlyDacl());

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "filereplace/posix/FileIo.h"
 
+#include "filereplace/ReplaceFile.h"
 #include "filereplace/posix/SystemError.h"
 
 #include <cerrno>
@@ -25,7 +26,7 @@ std::error_code WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     return {};
 }
 
-std::error_code ReadAll(int fd, std::vector<char>& bytes, std::size_t limit) {
+std::error_code ReadAll(int fd, std::vector<char>& bytes, std::size_t largest) {
     bytes.clear();
     char block[65536];
     for (off_t offset = 0;;) {
@@ -39,8 +40,8 @@ std::error_code ReadAll(int fd, std::vector<char>& bytes, std::size_t limit) {
             return {};
         bytes.insert(bytes.end(), block, block + got);
         offset += got;
-        if (bytes.size() > limit)
-            return SystemError(EFBIG);
+        if (bytes.size() > largest)
+            return make_error_code(Refusal::TooLarge);
     }
 }
 

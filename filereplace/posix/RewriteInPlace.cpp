@@ -87,8 +87,8 @@ RewritableFile Rewritable(int fd) {
 std::error_code ReadOldText(int fd, const struct stat& status, std::vector<char>& old) {
     if (static_cast<unsigned long long>(status.st_size) > kLargestRewrite)
         return make_error_code(Refusal::TooLarge);
-    const std::error_code error = ReadAll(fd, old, kLargestRewrite);
-    return error == std::errc::file_too_large ? make_error_code(Refusal::TooLarge) : error;
+    // One that grew since `status` is refused by ReadAll.
+    return ReadAll(fd, old, kLargestRewrite);
 }
 
 } // namespace

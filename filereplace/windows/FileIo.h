@@ -12,7 +12,8 @@
 namespace orvane::filereplace::windows {
 
 [[nodiscard]] std::error_code WriteAllAt(HANDLE file, std::string_view bytes, LONGLONG offset);
-// Refusal::TooLarge for a file of more than `largest` bytes, none of which is read.
+// Reads the whole file from its start, if it holds at most `largest` bytes; a larger one fails
+// with Refusal::TooLarge, having read none of it.
 [[nodiscard]] std::error_code ReadAll(HANDLE file, std::vector<char>& bytes, std::size_t largest);
 [[nodiscard]] std::error_code SetSize(HANDLE file, LONGLONG size);
 [[nodiscard]] std::error_code Flush(HANDLE file);

@@ -44,10 +44,10 @@
 // nothing but the names that it made itself. The saved file loses the hidden attribute unless the
 // file that it replaces had it.
 //
-// CreateNewFile takes the first way only: a name that holds anything, a link included, is left
-// alone.
+// CreateNew takes the first way only: a name that holds anything, a link included, is left alone.
 #include "filereplace/ReplaceFile.h"
 #include "filereplace/RewriteOrder.h"
+#include "filereplace/windows/FileAttributes.h"
 #include "filereplace/windows/FileIo.h"
 #include "filereplace/windows/FileRights.h"
 #include "filereplace/windows/PathNames.h"
@@ -108,10 +108,6 @@ std::wstring FinalPath(HANDLE file) {
 // Gives the saved file at `path` `attributes`; for a new file (none given), those that it has
 // without the temporary's hidden one. Best effort: the bytes are saved already.
 void Settle(const std::wstring& path, std::optional<DWORD> attributes = std::nullopt) {
-    constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                                FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
-                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     const UniqueHandle file(
         ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
                       kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -121,7 +117,7 @@ void Settle(const std::wstring& path, std::optional<DWORD> attributes = std::nul
         return;
     const DWORD wanted =
         (attributes ? *attributes : basic.FileAttributes & ~DWORD(FILE_ATTRIBUTE_HIDDEN)) &
-        kSettable;
+        windows::kSettableAttributes;
     basic = FILE_BASIC_INFO{}; // zero times stay as they are
     basic.FileAttributes = wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL;
     ::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof basic);
@@ -130,11 +126,14 @@ void Settle(const std::wstring& path, std::optional<DWORD> attributes = std::nul
 // Writes the new bytes into the temporary file, open and marked for deletion, to stay once its
 // handle is closed, ready to take a name.
 std::optional<Failure> WriteTemporary(TemporaryFile& temporary, std::string_view bytes) {
+    if (const std::error_code error = windows::WriteAllAt(temporary.Handle(), bytes, 0))
+        return Failure::Writing(error);
     // Every byte must be on the disk before the file may take the target's place.
-    std::error_code error;
-    if ((error = windows::WriteAllAt(temporary.Handle(), bytes, 0)) ||
-        (error = windows::Flush(temporary.Handle())) || (error = temporary.Keep()) ||
-        (error = temporary.Close()))
+    if (const std::error_code error = windows::Flush(temporary.Handle()))
+        return Failure::Writing(error);
+    if (const std::error_code error = temporary.Keep())
+        return Failure::Writing(error);
+    if (const std::error_code error = temporary.Close())
         return Failure::Writing(error);
     return std::nullopt;
 }
@@ -255,6 +254,19 @@ std::optional<Failure> WalkPath(const std::wstring& extended, windows::LastName 
     return failure;
 }
 
+// The file that `path` names, in `target`, as every entry finds it: a device name is refused
+// before anything is opened, as opening a device may already act on it; then the path, made
+// extended, is walked with the links that may be followed put in place of their names.
+std::optional<Failure> FindTarget(const std::filesystem::path& path, windows::LastName lastName,
+                                  std::wstring& target) {
+    if (windows::NamesDevice(path.native()))
+        return Failure::Before(make_error_code(Refusal::Device));
+    std::wstring extended;
+    if (const std::error_code error = windows::ExtendedPath(path.native(), extended))
+        return Failure::Before(error);
+    return WalkPath(extended, lastName, target);
+}
+
 // A failure that waiting for another program may end.
 bool HeldByAnother(const std::optional<Failure>& failure) {
     return failure && failure->stage == Failure::Stage::BeforeWriting &&
@@ -320,15 +332,9 @@ std::optional<Failure> ReplaceOnce(const std::wstring& target, std::string_view 
 std::optional<Failure> Replace(const std::filesystem::path& path, std::string_view bytes,
                                std::string_view inertStart, const Pause& pause,
                                const Rights& /*rights: none on Windows*/) {
-    // Before anything is opened: opening a device may already act on it.
-    if (windows::NamesDevice(path.native()))
-        return Failure::Before(make_error_code(Refusal::Device));
-    std::wstring extended;
-    if (const std::error_code error = windows::ExtendedPath(path.native(), extended))
-        return Failure::Before(error);
     std::wstring target;
-    if (std::optional<Failure> refused = WalkPath(extended, windows::LastName::Follow, target))
-        return refused;
+    if (std::optional<Failure> failure = FindTarget(path, windows::LastName::Follow, target))
+        return failure;
 
     Patience patience(pause);
     for (;;) {
@@ -343,14 +349,9 @@ std::optional<Failure> Replace(const std::filesystem::path& path, std::string_vi
 std::optional<Failure> CreateNew(const std::filesystem::path& path, std::string_view bytes,
                                  const Rights& /*rights: none on Windows*/) {
     const auto taken = [] { return Failure::Before(std::make_error_code(std::errc::file_exists)); };
-    if (windows::NamesDevice(path.native()))
-        return Failure::Before(make_error_code(Refusal::Device));
-    std::wstring extended;
-    if (const std::error_code error = windows::ExtendedPath(path.native(), extended))
-        return Failure::Before(error);
     std::wstring target;
-    if (std::optional<Failure> refused = WalkPath(extended, windows::LastName::Keep, target))
-        return refused;
+    if (std::optional<Failure> failure = FindTarget(path, windows::LastName::Keep, target))
+        return failure;
     // The name itself, not what a link there leads to: a link counts as taken.
     if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
         return taken();
@@ -364,14 +365,9 @@ std::optional<Failure> CreateNew(const std::filesystem::path& path, std::string_
 
 std::optional<Failure> ReadStart(const std::filesystem::path& path, std::size_t most,
                                  std::string& bytes) {
-    if (windows::NamesDevice(path.native()))
-        return Failure::Before(make_error_code(Refusal::Device));
-    std::wstring extended;
-    if (const std::error_code error = windows::ExtendedPath(path.native(), extended))
-        return Failure::Before(error);
     std::wstring target;
-    if (std::optional<Failure> refused = WalkPath(extended, windows::LastName::Follow, target))
-        return refused;
+    if (std::optional<Failure> failure = FindTarget(path, windows::LastName::Follow, target))
+        return failure;
     const UniqueHandle file(::CreateFileW(target.c_str(), GENERIC_READ, kShareAll, nullptr,
                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.Valid())

@@ -2,17 +2,12 @@
 // SPDX-FileCopyrightText: The Orvane Config Builder developers
 #include "filereplace/windows/TemporaryFile.h"
 
+#include "filereplace/windows/FileAttributes.h"
 #include "filereplace/windows/FileRights.h"
 #include "filereplace/windows/SystemError.h"
 
 namespace orvane::filereplace::windows {
 namespace {
-
-// The attributes that a file's basic information sets.
-constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                                  FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
-                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 std::error_code MarkForDeletion(HANDLE handle, bool doomed) {
     FILE_DISPOSITION_INFO disposition{};
@@ -73,7 +68,7 @@ void TemporaryFile::Hide() {
     if (name_.empty() || !file.Valid() ||
         !::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic))
         return;
-    const DWORD attributes = (basic.FileAttributes & kKeptAttributes) | FILE_ATTRIBUTE_HIDDEN;
+    const DWORD attributes = (basic.FileAttributes & kSettableAttributes) | FILE_ATTRIBUTE_HIDDEN;
     basic = FILE_BASIC_INFO{}; // zero times stay as they are
     basic.FileAttributes = attributes;
     ::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof basic);

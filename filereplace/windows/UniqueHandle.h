@@ -10,7 +10,9 @@
 
 namespace orvane::filereplace::windows {
 
-// A file handle that is closed when this object goes.
+// A handle that is closed when this object goes. Either value by which Win32 calls say "no
+// handle", INVALID_HANDLE_VALUE (CreateFileW) or null (OpenProcessToken, DuplicateHandle), holds
+// none.
 class UniqueHandle {
 public:
     UniqueHandle() = default;
@@ -26,7 +28,7 @@ public:
     ~UniqueHandle() { static_cast<void>(Close()); }
 
     HANDLE Get() const { return handle_; }
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
     // A failure means that the last buffered bytes may be lost.
     [[nodiscard]] std::error_code Close() {
         const bool closed = !Valid() || ::CloseHandle(handle_);
