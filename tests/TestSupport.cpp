@@ -97,4 +97,21 @@ bool UnderWine() {
 #endif
 }
 
+void AddSizesAroundTheLimit(const char* within) {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>(within);
+    QTest::newRow("empty") << 0 << true;
+    QTest::newRow("1 MiB less a byte") << (1 << 20) - 1 << true;
+    QTest::newRow("1 MiB") << (1 << 20) << true;
+    QTest::newRow("1 MiB and a byte") << (1 << 20) + 1 << false;
+    QTest::newRow("2 MiB") << (2 << 20) << false;
+}
+
+QByteArray PatternedBytes(int size) {
+    QByteArray bytes(size, '#');
+    for (int i = 0; i < size; i += 4096)
+        bytes[i] = char('a' + i / 4096 % 26);
+    return bytes;
+}
+
 } // namespace orvane::test

@@ -53,6 +53,13 @@ QString CannotCreate(const QString& path, const QString& reason);
 // false on other systems.
 bool UnderWine();
 
+// The rows of a test of sizes around the 1 MiB that a file may have to be read or rewritten: an
+// int column "size" and a bool column `within` (true up to the limit).
+void AddSizesAroundTheLimit(const char* within);
+
+// `size` bytes in which a 4 KiB block out of place would show.
+QByteArray PatternedBytes(int size);
+
 } // namespace orvane::test
 
 // Compares the bytes of the file at `path` with `expected`; a file that cannot be read fails the

@@ -137,13 +137,7 @@ void TestFileReplacePosix::rewriteInPlaceIsBounded() {
 }
 
 void TestFileReplacePosix::oldBytesAreReadUpToTheLimit_data() {
-    QTest::addColumn<int>("size");
-    QTest::addColumn<bool>("read");
-    QTest::newRow("empty") << 0 << true;
-    QTest::newRow("1 MiB less a byte") << (1 << 20) - 1 << true;
-    QTest::newRow("1 MiB") << (1 << 20) << true;
-    QTest::newRow("1 MiB and a byte") << (1 << 20) + 1 << false;
-    QTest::newRow("2 MiB") << (2 << 20) << false;
+    test::AddSizesAroundTheLimit("read");
 }
 
 // The old bytes are read with a bound of their own, which a file that grew after its size was
@@ -153,9 +147,7 @@ void TestFileReplacePosix::oldBytesAreReadUpToTheLimit() {
     QFETCH(bool, read);
     QTemporaryDir dir;
     const QString path = dir.filePath("config.php");
-    QByteArray bytes(size, '#');
-    for (int i = 0; i < size; i += 4096)
-        bytes[i] = char('a' + i / 4096 % 26); // a block out of place would show
+    const QByteArray bytes = test::PatternedBytes(size);
     QVERIFY(WriteFileBytes(path, bytes));
     const filereplace::posix::UniqueFd fd(::open(NativePath(path).constData(), O_RDONLY));
     QVERIFY(fd.Valid());

@@ -749,13 +749,7 @@ void TestFileReplaceWindows::rewriteInPlaceIsBounded() {
 }
 
 void TestFileReplaceWindows::oldBytesAreReadUpToTheLimit_data() {
-    QTest::addColumn<int>("size");
-    QTest::addColumn<bool>("read");
-    QTest::newRow("empty") << 0 << true;
-    QTest::newRow("1 MiB less a byte") << (1 << 20) - 1 << true;
-    QTest::newRow("1 MiB") << (1 << 20) << true;
-    QTest::newRow("1 MiB and a byte") << (1 << 20) + 1 << false;
-    QTest::newRow("2 MiB") << (2 << 20) << false;
+    test::AddSizesAroundTheLimit("read");
 }
 
 // The reading itself: a file over the limit is the same refusal as on POSIX.
@@ -764,9 +758,7 @@ void TestFileReplaceWindows::oldBytesAreReadUpToTheLimit() {
     QFETCH(bool, read);
     QTemporaryDir dir;
     const QString path = dir.filePath("config.php");
-    QByteArray bytes(size, '#');
-    for (int i = 0; i < size; i += 4096)
-        bytes[i] = char('a' + i / 4096 % 26); // a block out of place would show
+    const QByteArray bytes = test::PatternedBytes(size);
     QVERIFY(test::WriteFileBytes(path, bytes));
     const UniqueHandle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
