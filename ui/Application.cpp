@@ -27,7 +27,9 @@ QAccessibleInterface* AccessibleRole(const QString&, QObject* object) {
 
 void SetUpApplication() {
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
-    QApplication::setDesktopFileName(QStringLiteral("example.orvane.ConfigBuilder"));
+    // The desktop entry's name (ORVANE_APP_ID in CMakeLists.txt): Wayland desktops find the
+    // window's launcher and icon by it.
+    QApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     QAccessible::installFactory(AccessibleRole);
 }
 
