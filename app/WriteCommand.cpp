@@ -14,7 +14,6 @@
 #include "filereplace/ReplaceFile.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
